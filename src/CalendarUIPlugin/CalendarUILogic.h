@@ -1,0 +1,76 @@
+#pragma once
+
+// The calendar data service: one object per process between the user
+// interface and the device SDK. Its public operations are exported to other
+// modules of the host.
+
+#include "CalendarGlobal.h"
+#include "CalendarTypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+class CALENDARUI_EXPORT CCalendarUILogic : public QObject
+{
+    Q_OBJECT
+public:
+    static CCalendarUILogic *Instance();
+    static void Destroy();
+    // SDK callback; runs on whatever thread the SDK calls it from.
+    static int OnDeviceMgrInitEvent(int enNotifyType, void *data);
+
+    // Device state and counts
+    void RegisterCallbacks();
+    bool IsDevAvailable();
+    bool GetSummaryInfo();
+    int GetCapacity(_KOVA_EN_CALENDAR_TYPE type, int &capacity, int &secondCount);
+    void UpdateCalCapacity(_KOVA_EN_CALENDAR_TYPE type, int count);
+    int GetCount(_KOVA_EN_CALENDAR_TYPE type);
+    // The last known record count (or capacity) of a type; 0 when unknown.
+    int GetRecordCountEntry(_KOVA_EN_CALENDAR_TYPE type) const;
+
+    // Field profile and accounts
+    int GetAllFields(QList<CalendarField> &fields, _KOVA_EN_CALENDAR_TYPE type);
+    void GetFieldNames(_KOVA_EN_CALENDAR_TYPE type, QList<QString> &names);
+    void GetFieldString(QString &out, QString text, int maxLength, _KOVA_EN_CALENDAR_TYPE type);
+    int GetAccount(_KOVA_EN_CALENDAR_TYPE type, QString &accounts);
+    bool GetSortPreserve();
+    int GetAccountProfile(QList<ACCOUNT_PROFILE> &profiles);
+
+    // Reading
+    int getRecordByFieldNameVcal(void *handle, bool isRecordSet, QString fieldName, CalendarRecord *record);
+    int getRecordByFieldName(void *handle, bool isRecordSet, QString fieldName, QList<CalendarRecordDetail> &details);
+    int getRecordsFromRecList(_KOVA_EN_CALENDAR_TYPE type, void *recordSet, QList<CalendarRecord> &records);
+    int GetRecordInGroup(QList<CalendarRecord> &records, _KOVA_EN_CALENDAR_TYPE type, int groupId);
+    int getRecordInRoot(QList<CalendarRecord> &records, _KOVA_EN_CALENDAR_TYPE type, int groupId,
+                        QList<CalendarField> fields);
+    int GetRecord(_KOVA_EN_CALENDAR_TYPE type, int id, QList<QString> &values);
+
+    // Writing and deletion
+    int AddRecord(_KOVA_EN_CALENDAR_TYPE type, QList<CalendarRecordDetail> details, int &newId);
+    int UpdateRecord(_KOVA_EN_CALENDAR_TYPE type, int id, const QList<CalendarRecordDetail> &details);
+    int DelRecord(_KOVA_EN_CALENDAR_TYPE type, const int &id);
+    bool createCalRecSetValues(_KOVA_EN_CALENDAR_TYPE type, void *&record, QList<CalendarRecordDetail> details,
+                               QList<CalendarField> fields, int &valueCount);
+    int sendCalRecSetValuesToSDK(void *&record, QString fieldName, CalendarRecordDetail &detail);
+
+signals:
+    void signalDeviceConnected(bool bConnected);
+    void signalCalendarDeviceReady();
+
+private:
+    CCalendarUILogic();
+    ~CCalendarUILogic() override;
+
+    KOVA_CAL_FIELD_PROFILE *m_pProfile = nullptr;
+    QHash<_KOVA_EN_CALENDAR_TYPE, QList<CalendarField>> m_fieldCache;
+    QHash<_KOVA_EN_CALENDAR_TYPE, int> m_recordCount;
+    // Guards m_pProfile and m_fieldCache: the worker and the GUI thread both
+    // reach the profile.
+    QMutex m_profileMutex;
+
+    static CCalendarUILogic *s_pInstance;
+};
