@@ -1,0 +1,310 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CalendarUIPlugin</name>
+    <message>
+        <source>IDS_CORE_DELETE</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_PROMPT</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_REFRESH</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_REFRESH_FAIL</source>
+        <translation>The calendar could not be read from the phone. Check the connection and try again.</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_REFRESH_TEXT</source>
+        <translation>Reading the calendar from the phone...</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_SEARCH</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ADDNEW</source>
+        <translation>New entry</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ADDREMIND</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ALLACCOUNT</source>
+        <translation>All accounts</translation>
+    </message>
+    <message>
+        <source>IDS_STR_CALENDARCOUNT</source>
+        <translation>1 entry</translation>
+    </message>
+    <message>
+        <source>IDS_STR_CALENDARCOUNTS</source>
+        <translation>%d entries</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DAY</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETE_ITEM</source>
+        <translation>Do you want to delete the selected entry from the phone?</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETE_ITEMS</source>
+        <translation>Do you want to delete the selected entries from the phone?</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETING</source>
+        <translation>Deleting entry</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETINGS</source>
+        <translation>Deleting entries</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELREMIND</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EDIT</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>IDS_STR_END_ALL_DAY_TASK</source>
+        <translation>All-day event</translation>
+    </message>
+    <message>
+        <source>IDS_STR_END_TIME</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>IDS_STR_END_TIME_INVALID</source>
+        <translation>The end time cannot be earlier than the start time.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERYDAY</source>
+        <translation>Every day</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_MONTH_DAY</source>
+        <translation>Monthly on day %1</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_MONTH_WEEKDAY</source>
+        <translation>Monthly on the %1 %2</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_TWO_WEEKS</source>
+        <translation>Every two weeks on %1</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_TWO_WEEKS_WORKDAY</source>
+        <translation>Every two weeks on weekdays (Mon-Fri)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_WEEK</source>
+        <translation>Weekly on %1</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_YEAR</source>
+        <translation>Yearly on %1 %2</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FAILED</source>
+        <translation>The entry could not be saved to the phone.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FIRST</source>
+        <translation>first</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SECOND</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>IDS_STR_THIRD</source>
+        <translation>third</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FOURTH</source>
+        <translation>fourth</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FIFTH</source>
+        <translation>fifth</translation>
+    </message>
+    <message>
+        <source>IDS_STR_LOCATION</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MONTH</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOCALENDAR</source>
+        <translation>No entries</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NO_TITLE</source>
+        <translation>(No title)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ONCE</source>
+        <translation>Does not repeat</translation>
+    </message>
+    <message>
+        <source>IDS_STR_REMIND</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>IDS_STR_REMIND_TIME_INVALID</source>
+        <translation>A reminder cannot be later than the start time.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_REPEATED</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SAVE_CHANGE</source>
+        <translation>This entry has unsaved changes. Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>IDS_STR_START_TIME</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SUMMARY</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TIPS_RECORDTYPE_ALL</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TIPS_RECORDTYPE_DONE</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TIPS_RECORDTYPE_PENDING</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TITLE</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>IDS_STR_WEEKEND</source>
+        <translation>Every weekend (Sat, Sun)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_WORKDAY</source>
+        <translation>Every weekday (Mon-Fri)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MONDAY</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TUESDAY</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>IDS_STR_WEDNESDAY</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>IDS_STR_THURSDAY</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FRIDAY</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SATURDAY</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SUNDAY</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>IDS_STR_JANUARY</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FEBRUARY</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MARCH</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <source>IDS_STR_APRIL</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MAY</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>IDS_STR_JUNE</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <source>IDS_STR_JULY</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <source>IDS_STR_AUGUST</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SEMPTEMBER</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>IDS_STR_OCTOBER</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOVEMBER</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DECEMBER</source>
+        <translation>December</translation>
+    </message>
+</context>
+<context>
+    <name>Core</name>
+    <message>
+        <source>IDS_CORE_CANCEL</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_DELETE</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_SAVE</source>
+        <translation>Save</translation>
+    </message>
+</context>
+</TS>
