@@ -1,0 +1,137 @@
+#pragma once
+
+// The rows of the calendar list: one row per record read from the phone, with
+// the texts the row painter draws and the keys the proxy filters and sorts on,
+// plus a store of the whole records so that a row leads back to its record.
+
+#include "CalendarGlobal.h"
+#include "CalendarTypes.h"
+
+#include <QList>
+#include <QModelIndex>
+#include <QModelIndexList>
+#include <QStandardItem>
+#include <QStandardItemModel>
+#include <QString>
+
+class QSortFilterProxyModel;
+
+// Data roles of a list row; the numbers are shared with the proxy, the view
+// and the row painter.
+enum CalendarListRole {
+    RecordIIDRole = Qt::UserRole + 1,  // int: the record's iid
+    TitleRole = Qt::UserRole + 2,      // title text
+    LocationRole = Qt::UserRole + 3,   // location text
+    AccountRole = Qt::UserRole + 4,    // account name
+    StateRole = Qt::UserRole + 5,      // translated pending / done text
+    TimeTextRole = Qt::UserRole + 7,   // end time as display text; the sort key
+    SearchTextRole = Qt::UserRole + 99 // title and location joined; the search key
+};
+
+// A list row. Besides its roles it keeps the keys that the proxy reads on
+// every keystroke and every sort comparison, refreshed whenever the role they
+// come from is written, so that filtering and sorting touch no QVariant.
+class CALENDARUI_EXPORT CalendarListItem : public QStandardItem
+{
+public:
+    enum { Type = QStandardItem::UserType + 1 };
+
+    CalendarListItem();
+
+    int type() const override { return Type; }
+    QStandardItem *clone() const override;
+    void setData(const QVariant &value, int role = Qt::UserRole + 1) override;
+
+    int iid() const { return m_iid; }
+    const QString &account() const { return m_account; }
+    const QString &state() const { return m_state; }
+    // The search text, case-folded code point by code point.
+    const QString &foldedSearchText() const { return m_foldedSearch; }
+    // The time text without spaces.
+    const QString &sortKey() const { return m_sortKey; }
+
+    static QString foldCase(const QString &text);
+    static QString stripSpaces(const QString &text);
+
+private:
+    int m_iid = 0;
+    QString m_account;
+    QString m_state;
+    QString m_foldedSearch;
+    QString m_sortKey;
+};
+
+class CALENDARUI_EXPORT CalendarListModel : public QStandardItemModel
+{
+    Q_OBJECT
+public:
+    // The roles, also reachable as CalendarListModel::RecordIIDRole and so on.
+    static constexpr int RecordIIDRole = ::RecordIIDRole;
+    static constexpr int TitleRole = ::TitleRole;
+    static constexpr int LocationRole = ::LocationRole;
+    static constexpr int AccountRole = ::AccountRole;
+    static constexpr int StateRole = ::StateRole;
+    static constexpr int TimeTextRole = ::TimeTextRole;
+    static constexpr int SearchTextRole = ::SearchTextRole;
+
+    // The process-wide list (0 rows, 1 column, no parent), created on first call
+    // and never released.
+    static CalendarListModel *GetInstance();
+
+    // Tests build their own; the page uses GetInstance.
+    explicit CalendarListModel(QObject *parent = nullptr);
+    ~CalendarListModel() override;
+
+    // The proxy whose visible rows are counted and mapped through; not owned.
+    void SetSortFilterModel(QSortFilterProxyModel *pSortFilterModel);
+    QSortFilterProxyModel *GetSortFilterModel() const { return m_sortFilterModel; }
+
+    // A batch from a read: rows built in list order, records appended to the store.
+    void AddRecords(QList<CalendarRecord> *pRecords);
+    // A record saved in the detail panel: updates the row of its iid or puts a
+    // new row at the top; then proposes that row as current. iUnused is not read.
+    void AddRecord(const CalendarRecord &record, int iUnused = -1, bool bSelected = true);
+    // Removes the row and the record of that iid and proposes a neighbour.
+    void DeleteRecord(int iid);
+    void ClearAllCalendar();
+
+    // Copies the first stored record with that iid; leaves *pRecord as it was
+    // when there is none.
+    void GetRecordByIID(int iid, CalendarRecord *pRecord) const;
+    // *pRecords becomes a copy of the store.
+    void GetAllRecords(QList<CalendarRecord> *pRecords) const;
+    // Appends the stored record of each index (read through the index's own
+    // model); the list is not cleared first.
+    void GetAllSelectRecords(const QModelIndexList &indexes, QList<CalendarRecord> *pRecords) const;
+
+    // Emits signRecordsCount(rowCount(), iFindRecordCount).
+    void SendRecourdCountSign(int iFindRecordCount);
+
+    // The source row of the first row carrying that iid, or -1.
+    int FindRowByIID(int iid) const;
+
+signals:
+    void signCalendarExist(bool bHaveCalendar);
+    void signRecordsCount(int RecordCount, int FindRecordCount);
+    void signSetCurrentIndex(QModelIndex calIndex, bool bSelected);
+
+private:
+    struct RowValues
+    {
+        QString title;
+        QString location;
+        QString account;
+        QString state;
+        QString timeText;
+        QString searchText;
+    };
+
+    static bool isBuildable(const CalendarRecord &record);
+    static RowValues computeRowValues(const CalendarRecord &record);
+    static void writeRowValues(QStandardItem *item, int iid, const RowValues &values);
+    CalendarListItem *CreateItem(const CalendarRecord &record) const;
+    int findStoredRecord(int iid) const;
+
+    QSortFilterProxyModel *m_sortFilterModel = nullptr;
+    QList<CalendarRecord> m_records;
+};
