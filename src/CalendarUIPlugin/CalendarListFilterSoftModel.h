@@ -1,0 +1,72 @@
+#pragma once
+
+// Filter and order of the calendar list: search words (any of them, in title or
+// location, case-insensitive), account and pending/done state (case-sensitive
+// substrings), ordered by end time.
+
+#include "CalendarGlobal.h"
+
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QStringList>
+
+class CalendarListModel;
+
+class CALENDARUI_EXPORT CalendarListFilterSoftModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    // Dynamic sorting and filtering are off: a row whose data changes stays
+    // where it is until the list is filtered or sorted again, and sort()
+    // always sorts.
+    explicit CalendarListFilterSoftModel(QObject *parent = nullptr);
+
+    // Neither re-filters by itself; the next setFilterRegExp does.
+    void SetAccountFilter(const QString &strAccount);
+    void SetRecordTypeFilter(const QString &strRecordType);
+    QString GetAccountFilter() const { return m_accountFilter; }
+    QString GetRecordTypeFilter() const { return m_recordTypeFilter; }
+
+    // The search pattern, taken as a fixed string, case-insensitive; re-tests
+    // every row. (setFilterFixedString works as well.)
+    void setFilterRegExp(const QString &strPattern);
+    // The search text as given, without the escaping of the base's pattern.
+    QString GetSearchText() const;
+
+    // Sorts by the time text; an already ordered list is left alone, so a
+    // re-sort after each change costs one pass.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
+    bool lessThan(const QModelIndex &source_left, const QModelIndex &source_right) const override;
+
+private:
+    // Keys of one source row, from the list item when the source is our model.
+    struct RowKeys
+    {
+        QString account;
+        QString state;
+        QString search; // case-folded when folded is true
+        bool folded = false;
+    };
+
+    void refreshSearchWords() const;
+    void refreshStateAll() const;
+    bool rowKeys(int sourceRow, const QModelIndex &sourceParent, RowKeys &keys) const;
+    QString sortKeyOf(const QModelIndex &sourceIndex) const;
+    bool isOrdered(int column, Qt::SortOrder order) const;
+
+    QString m_accountFilter;
+    QString m_recordTypeFilter;
+
+    CalendarListModel *m_listModel = nullptr; // the source, when it is our model
+
+    // Worked out once per filter run instead of once per row.
+    mutable QString m_searchText;  // the search text as given
+    mutable QString m_patternSeen; // the base's pattern the words were made from
+    mutable QStringList m_words;   // non-empty search words
+    mutable QStringList m_foldedWords;
+    mutable bool m_stateAll = true; // the record-type filter lets every state through
+    mutable bool m_stateAllValid = false;
+};
