@@ -7,14 +7,15 @@
 #include "CalendarGlobal.h"
 #include "CalendarTypes.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QModelIndex>
 #include <QModelIndexList>
+#include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QString>
-
-class QSortFilterProxyModel;
 
 // Data roles of a list row; the numbers are shared with the proxy, the view
 // and the row painter.
@@ -42,6 +43,10 @@ public:
     QStandardItem *clone() const override;
     void setData(const QVariant &value, int role = Qt::UserRole + 1) override;
 
+    // Re-reads the keys from the item's roles (after a bulk write).
+    void refreshKeys();
+
+    bool hasIid() const { return m_hasIid; }
     int iid() const { return m_iid; }
     const QString &account() const { return m_account; }
     const QString &state() const { return m_state; }
@@ -54,6 +59,9 @@ public:
     static QString stripSpaces(const QString &text);
 
 private:
+    void updateKey(int role);
+
+    bool m_hasIid = false;
     int m_iid = 0;
     QString m_account;
     QString m_state;
@@ -84,7 +92,7 @@ public:
 
     // The proxy whose visible rows are counted and mapped through; not owned.
     void SetSortFilterModel(QSortFilterProxyModel *pSortFilterModel);
-    QSortFilterProxyModel *GetSortFilterModel() const { return m_sortFilterModel; }
+    QSortFilterProxyModel *GetSortFilterModel() const { return m_sortFilterModel.data(); }
 
     // A batch from a read: rows built in list order, records appended to the store.
     void AddRecords(QList<CalendarRecord> *pRecords);
@@ -110,6 +118,10 @@ public:
     // The source row of the first row carrying that iid, or -1.
     int FindRowByIID(int iid) const;
 
+    // Bulk writes bypass QStandardItem::setData; keep the row keys in step.
+    bool setItemData(const QModelIndex &index, const QMap<int, QVariant> &roles) override;
+    bool clearItemData(const QModelIndex &index) override;
+
 signals:
     void signCalendarExist(bool bHaveCalendar);
     void signRecordsCount(int RecordCount, int FindRecordCount);
@@ -127,11 +139,14 @@ private:
     };
 
     static bool isBuildable(const CalendarRecord &record);
-    static RowValues computeRowValues(const CalendarRecord &record);
+    // pending / done are the translated state texts, now the moment to compare with.
+    static RowValues computeRowValues(const CalendarRecord &record, const QString &pending, const QString &done,
+                                      const QDateTime &nowUtc);
     static void writeRowValues(QStandardItem *item, int iid, const RowValues &values);
-    CalendarListItem *CreateItem(const CalendarRecord &record) const;
+    CalendarListItem *CreateItem(const CalendarRecord &record, const QString &pending, const QString &done,
+                                 const QDateTime &nowUtc) const;
     int findStoredRecord(int iid) const;
 
-    QSortFilterProxyModel *m_sortFilterModel = nullptr;
+    QPointer<QSortFilterProxyModel> m_sortFilterModel;
     QList<CalendarRecord> m_records;
 };
