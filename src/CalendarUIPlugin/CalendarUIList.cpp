@@ -1,0 +1,838 @@
+#include "CalendarUIList.h"
+
+#include "CalendarListFilterSoftModel.h"
+#include "CalendarListModel.h"
+#include "CalendarListView.h"
+#include "CalendarLog.h"
+#include "CalendarUIThread.h"
+#include "SearchLineEdit.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const QString kContext = QStringLiteral("CalendarUIPlugin");
+
+QString trc(const char *key)
+{
+    return Change::tr(QString::fromLatin1(key), kContext);
+}
+
+constexpr Qt::WindowFlags kBoxFlags = Qt::Popup | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint;
+constexpr int kSearchRoleOffset = 99;
+
+// Changes of these roles alone move no row in or out of the filter and leave
+// the order as it is (the view writes the check state on every selection).
+bool onlyCheckState(const QList<int> &roles)
+{
+    return !roles.isEmpty() && roles == QList<int>{Qt::CheckStateRole};
+}
+} // namespace
+
+CCalendarUIList *CCalendarUIList::s_pInstance = nullptr;
+
+CCalendarUIList *CCalendarUIList::GetInstace()
+{
+    if (!s_pInstance)
+        s_pInstance = new CCalendarUIList();
+    return s_pInstance;
+}
+
+CCalendarUIList::CCalendarUIList(QWidget *parent) : QFrame(parent)
+{
+    CAL_LOG_ENTER();
+    initWidget();
+    initObjectName();
+    assembleWidget();
+    setWidgetProperty();
+    initConnectSignalSlot();
+    CAL_LOG_LEAVE();
+}
+
+CCalendarUIList::~CCalendarUIList()
+{
+    CAL_LOG_ENTER();
+    m_bDestroying = true;
+    m_pending.clear();
+    if (m_pListView)
+        disconnect(m_pListView, nullptr, this, nullptr);
+    CCalendarUIThread::DestroyInstance();
+    m_pThread = nullptr;
+    // A batch may still wait in the queue; its slot only frees it now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (m_busyShown) {
+        CommonUtils::CloseMessage();
+        m_busyShown = false;
+    }
+    delete m_pListFrame; // with the view, before the proxy it shows
+    m_pListFrame = nullptr;
+    m_pListView = nullptr;
+    delete m_pSortFilterModel;
+    m_pSortFilterModel = nullptr;
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+    CAL_LOG_LEAVE();
+}
+
+// ---------------------------------------------------------------- construction
+
+void CCalendarUIList::initWidget()
+{
+    if (!m_pSortFilterModel)
+        m_pSortFilterModel = new CalendarListFilterSoftModel();
+    m_pListModel = CalendarListModel::GetInstance();
+    m_pThread = CCalendarUIThread::GetInstace();
+    m_pListFrame = new QFrame(this);
+    m_pListView = new CalendarListView(m_pListFrame);
+    m_pViewport = new QWidget(this);
+    m_pMainLayout = new QVBoxLayout();
+    m_pListFrameLayout = new QVBoxLayout();
+}
+
+void CCalendarUIList::initObjectName()
+{
+    if (!m_pListFrame || !m_pMainLayout || !m_pListView || !m_pSortFilterModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListFrame->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIList_WidgetCalendarList"));
+    m_pMainLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIList_LayoutMainFrame"));
+    m_pListView->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIList_ViewCalendarList"));
+    m_pSortFilterModel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIList_ModelCalendar"));
+}
+
+void CCalendarUIList::assembleWidget()
+{
+    if (!m_pListView || !m_pViewport || !m_pListFrame || !m_pListFrameLayout || !m_pMainLayout) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListView->setViewport(m_pViewport);
+    m_pListFrameLayout->setContentsMargins(0, 0, 0, 0);
+    m_pListFrameLayout->setSpacing(0);
+    m_pListFrameLayout->addWidget(m_pListView);
+    m_pListFrame->setLayout(m_pListFrameLayout);
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->setSpacing(0);
+    // The list frame is laid out from the start; SetTopWidget puts the
+    // content panel's bar above it.
+    m_pMainLayout->addWidget(m_pListFrame);
+    setLayout(m_pMainLayout);
+}
+
+void CCalendarUIList::setWidgetProperty()
+{
+    m_account.clear();
+    m_defaultAccount.clear();
+    m_deletedCount = 0;
+    m_deleteTotal = 0;
+    m_recordType = 0;
+    m_detailOnClick = true;
+    if (!m_pSortFilterModel || !m_pListModel || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pSortFilterModel->setSourceModel(m_pListModel);
+    m_pListView->setFrameStyle(0);
+    m_pSortFilterModel->setFilterKeyColumn(0);
+    m_pListView->SetSortFilterModel(m_pSortFilterModel);
+    m_pListModel->SetSortFilterModel(m_pSortFilterModel);
+    m_pListView->setModel(m_pSortFilterModel);
+    m_pListView->setAlternatingRowColors(true);
+    m_pListView->setHeaderHidden(true);
+    m_pListView->setRootIsDecorated(false);
+    m_pListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void CCalendarUIList::initConnectSignalSlot()
+{
+    if (!m_pThread || !m_pListModel || !m_pListView || !m_pSortFilterModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    connect(m_pThread, &CCalendarUIThread::addAllRecords, this, &CCalendarUIList::onAddAllCalendar);
+    connect(m_pThread, &CCalendarUIThread::signalStopOperation, this, &CCalendarUIList::onStopThread);
+    connect(m_pThread, &CCalendarUIThread::signalUpdateFail, this, &CCalendarUIList::onUpdateFail);
+    connect(m_pThread, &CCalendarUIThread::signalRefind, this, &CCalendarUIList::onRefindCalendar);
+    connect(m_pThread, &QThread::finished, this, &CCalendarUIList::onThreadFinish);
+    connect(m_pThread, &CCalendarUIThread::delResult, this, &CCalendarUIList::onDeleteResult);
+
+    connect(m_pListModel, &CalendarListModel::signSetCurrentIndex, this, &CCalendarUIList::onCalendarUpdateFromDetail);
+
+    connect(m_pListView, &QAbstractItemView::clicked, this, &CCalendarUIList::onShowCalendarDetail);
+    connect(m_pListView, &CalendarListView::signSelectedCount, this,
+            &CCalendarUIList::onShowCalendarDetailCurrentChange);
+    connect(m_pListView, &CalendarListView::newCalendarContent, this, &CCalendarUIList::onNewCalendarContent);
+    connect(m_pListView, &CalendarListView::editCalendar, this, &CCalendarUIList::onEditCalendarContent);
+    connect(m_pListView, &CalendarListView::updateCalendar, this, &CCalendarUIList::onUpdateCalendarFromMobile);
+    connect(m_pListView, &CalendarListView::signDeleteRecords, this, &CCalendarUIList::onDeleteRecords);
+    connect(m_pListView, &CalendarListView::signSelectedCountNumChange, this,
+            &CCalendarUIList::signSelectedCountNumChange);
+    connect(this, &CCalendarUIList::signalDelCalendar, m_pListView, &CalendarListView::signalDelCalendar);
+    connect(this, &CCalendarUIList::signalUptCalendar, m_pListView, &CalendarListView::signalUptCalendar);
+
+    // What may invalidate the last filter run or the last sort.
+    auto rowsChanged = [this] { markRowsChanged(); };
+    connect(m_pListModel, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(m_pListModel, &QAbstractItemModel::columnsInserted, this, rowsChanged);
+    connect(m_pListModel, &QAbstractItemModel::columnsRemoved, this, rowsChanged);
+    connect(m_pListModel, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(m_pListModel, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(m_pListModel, &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(m_pListModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (!onlyCheckState(roles))
+                    markRowsChanged();
+            });
+    // Rows the proxy takes in while re-filtering go where it puts them, not
+    // necessarily in order.
+    auto orderChanged = [this] { m_sortCurrent = false; };
+    connect(m_pSortFilterModel, &QAbstractItemModel::rowsInserted, this, orderChanged);
+    connect(m_pSortFilterModel, &QAbstractItemModel::layoutChanged, this, orderChanged);
+    connect(m_pSortFilterModel, &QAbstractItemModel::modelReset, this, orderChanged);
+    connect(m_pSortFilterModel, &QAbstractItemModel::rowsMoved, this, orderChanged);
+}
+
+// ---------------------------------------------------------------- set-up by the content panel
+
+void CCalendarUIList::SetSearchLineEdit(SearchLineEdit *pSearchEdit)
+{
+    if (!pSearchEdit) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_pSearchEdit)
+        disconnect(m_pSearchEdit, &QLineEdit::textChanged, this, &CCalendarUIList::onFindCalendar);
+    m_pSearchEdit = pSearchEdit;
+    connect(m_pSearchEdit, &QLineEdit::textChanged, this, &CCalendarUIList::onFindCalendar);
+}
+
+void CCalendarUIList::SetTopWidget(QWidget *pTopWidget)
+{
+    if (!pTopWidget || !m_pMainLayout || !m_pListFrame) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_pTopWidget && m_pTopWidget != pTopWidget)
+        m_pMainLayout->removeWidget(m_pTopWidget);
+    m_pTopWidget = pTopWidget;
+    m_pMainLayout->removeWidget(m_pTopWidget);
+    m_pMainLayout->removeWidget(m_pListFrame);
+    m_pMainLayout->addWidget(m_pTopWidget);
+    m_pMainLayout->addWidget(m_pListFrame);
+}
+
+void CCalendarUIList::SetLanguage()
+{
+    CAL_LOG_ENTER();
+    if (!m_pSearchEdit || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pSearchEdit->SetDefaultText(trc("IDS_CORE_SEARCH"), true);
+    m_pListView->SetLanguage();
+    // The proxy compares with the translated all-text.
+    m_filterCurrent = false;
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::SetDefaultAccount(const QString &strAccount)
+{
+    m_defaultAccount = strAccount;
+}
+
+void CCalendarUIList::SetListKeyEnabled(bool bEnabled)
+{
+    if (!m_pSearchEdit || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListView->SetKeyEnabledFlag(bEnabled);
+    m_pSearchEdit->setFocusPolicy(bEnabled ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void CCalendarUIList::SetSearchSortEnabled(bool bEnabled, bool bUnused)
+{
+    Q_UNUSED(bUnused)
+    if (!m_pSearchEdit || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pSearchEdit->setEnabled(bEnabled);
+}
+
+void CCalendarUIList::SetCalendarListDeviceAvaible(bool bAvailable)
+{
+    if (!m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListView->SetDeviceAvaibleFlag(bAvailable);
+}
+
+// ---------------------------------------------------------------- reading
+
+void CCalendarUIList::RefreshCalendar()
+{
+    onUpdateCalendarFromMobile(true);
+}
+
+void CCalendarUIList::onUpdateCalendarFromMobile(bool bUpdateOrFind)
+{
+    CAL_LOG_ENTER();
+    if (bUpdateOrFind) {
+        UpdateList(false);
+        UpdateList(true);
+    } else {
+        onRefindCalendar();
+    }
+    CAL_LOG_LEAVE();
+}
+
+bool CCalendarUIList::IsWorkerBusy() const
+{
+    return m_runsInFlight > 0 || (m_pThread && m_pThread->isRunning());
+}
+
+bool CCalendarUIList::readPending() const
+{
+    for (const PendingOperation &op : m_pending) {
+        if (op.operation == CCalendarUIThread::OP_READ)
+            return true;
+    }
+    return false;
+}
+
+void CCalendarUIList::requestStop()
+{
+    if (!m_pThread || !IsWorkerBusy())
+        return;
+    m_pThread->RequestStop();
+    // Whatever the read still delivers came too late to be shown.
+    if (m_runOperation == CCalendarUIThread::OP_READ)
+        m_discardRunResult = true;
+}
+
+void CCalendarUIList::UpdateList(bool bStart)
+{
+    CAL_LOG_ENTER();
+    if (!m_pListModel || !m_pThread) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (bStart) {
+        m_pListModel->ClearAllCalendar();
+        // The run in progress must not refill the list just emptied.
+        if (IsWorkerBusy() && m_runOperation == CCalendarUIThread::OP_READ)
+            m_discardRunResult = true;
+        beginReadCalendarThread();
+    } else {
+        requestStop();
+        m_pending.erase(
+            std::remove_if(m_pending.begin(), m_pending.end(),
+                           [](const PendingOperation &op) { return op.operation == CCalendarUIThread::OP_READ; }),
+            m_pending.end());
+    }
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::beginReadCalendarThread()
+{
+    CAL_LOG_ENTER();
+    if (!m_pThread || !m_pSearchEdit) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    const bool busy = IsWorkerBusy();
+    if (busy)
+        requestStop();
+    CommonUtils::ShowMessage(
+        this, trc("IDS_CORE_REFRESH_TEXT"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/skin/default/images/refresh.gif"), 0);
+    m_busyShown = true;
+    m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
+    if (busy) {
+        // A worker that still runs would ignore start(); the read follows when
+        // its finished() has arrived, so that one whole batch fills the list.
+        if (!readPending())
+            m_pending.append(PendingOperation{CCalendarUIThread::OP_READ, {}});
+        qCDebug(lcCalendarUI, "%s: %s: %s: read waits for the running operation", CalendarLog::now().constData(),
+                __FILE__, __func__);
+    } else {
+        startWorker(CCalendarUIThread::OP_READ, {});
+    }
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &records)
+{
+    m_runOperation = iOperation;
+    m_discardRunResult = false;
+    ++m_runsInFlight;
+    m_pThread->SetOperation(iOperation, 0, records, 0);
+    m_pThread->start(QThread::InheritPriority);
+}
+
+void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid, int iCount)
+{
+    Q_UNUSED(enType)
+    Q_UNUSED(iGroupid)
+    Q_UNUSED(iCount)
+    CAL_LOG_ENTER();
+    // The panel owns the batch from here on, whatever happens below.
+    std::unique_ptr<QList<CalendarRecord>> batch(reinterpret_cast<QList<CalendarRecord> *>(iData));
+    if (m_bDestroying)
+        return;
+    if (!m_pListModel || !batch) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_discardRunResult) {
+        qCDebug(lcCalendarUI, "%s: %s: %s: batch of a stopped or superseded read dropped (%lld records)",
+                CalendarLog::now().constData(), __FILE__, __func__, static_cast<long long>(batch->size()));
+        return;
+    }
+    // A batch is the phone's whole store: it never adds to rows already shown.
+    if (m_pListModel->rowCount() > 0)
+        m_pListModel->ClearAllCalendar();
+    m_pListModel->AddRecords(batch.get());
+    FindCalendar(currentSearchText(), kSearchRoleOffset, false);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onRefindCalendar()
+{
+    CAL_LOG_ENTER();
+    if (m_bDestroying)
+        return;
+    if (!m_pSearchEdit || !m_pListModel || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    sortProxy(Qt::AscendingOrder, false);
+    const QString text = currentSearchText();
+    if (!text.isEmpty() || !m_account.isEmpty())
+        onFindCalendar(text);
+    emit signOnCalendarThreadFinish(true);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::finishVisibleRun()
+{
+    if (m_pThread)
+        m_pThread->RequestStop();
+    // A read that is still to come keeps the busy box and the search locked.
+    if (!readPending()) {
+        if (m_busyShown) {
+            CommonUtils::CloseMessage();
+            m_busyShown = false;
+        }
+        if (m_pSearchEdit)
+            m_pSearchEdit->setFocusPolicy(Qt::StrongFocus);
+        else
+            CAL_LOG_ARG_NULL();
+    }
+    SortCalendar(0);
+    emit SetProgressPossion(-1, false, QString(), true);
+}
+
+void CCalendarUIList::onThreadFinish()
+{
+    CAL_LOG_ENTER();
+    if (m_bDestroying)
+        return;
+    if (!m_pThread) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_runsInFlight > 0)
+        --m_runsInFlight;
+    finishVisibleRun();
+    if (m_runsInFlight == 0 && !m_pThread->isRunning() && !m_pending.isEmpty()) {
+        const PendingOperation next = m_pending.takeFirst();
+        if (next.operation == CCalendarUIThread::OP_DELETE)
+            startDeletion(next.records);
+        else
+            startWorker(next.operation, next.records);
+    }
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onUpdateFail()
+{
+    CAL_LOG_ENTER();
+    if (m_bDestroying)
+        return;
+    if (!m_pThread) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_discardRunResult) {
+        // The failed read was already stopped or superseded; its finished()
+        // still ends the run.
+        CAL_LOG_WARN("failure of a stopped or superseded read not shown");
+        return;
+    }
+    finishVisibleRun();
+    CommonUtils::ShowMessage(QMessageBox::Warning, this, trc("IDS_CORE_PROMPT"), trc("IDS_CORE_REFRESH_FAIL"),
+                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), false, kBoxFlags, QString(), true,
+                             true, nullptr);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onStopThread()
+{
+    CAL_LOG_ENTER();
+    if (!m_pThread) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    // A stop from outside (cancelled progress, phone gone) also ends what
+    // waited for the running operation.
+    if (!m_pending.isEmpty()) {
+        qCDebug(lcCalendarUI, "%s: %s: %s: %lld waiting operations dropped", CalendarLog::now().constData(), __FILE__,
+                __func__, static_cast<long long>(m_pending.size()));
+        m_pending.clear();
+    }
+    requestStop();
+    CAL_LOG_LEAVE();
+}
+
+// ---------------------------------------------------------------- search, filters, order
+
+QString CCalendarUIList::currentSearchText() const
+{
+    return m_pSearchEdit ? m_pSearchEdit->text() : QString();
+}
+
+void CCalendarUIList::markRowsChanged()
+{
+    m_filterCurrent = false;
+    m_sortCurrent = false;
+}
+
+int CCalendarUIList::onFindCalendar(const QString &stringFilter)
+{
+    return FindCalendar(stringFilter, kSearchRoleOffset, false);
+}
+
+int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool bDefer)
+{
+    CAL_LOG_ENTER();
+    if (!m_pListModel || !m_pSortFilterModel || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return 0;
+    }
+    const int role = Qt::UserRole + iRoleOffset;
+    const bool sameInputs = m_filterCurrent && role == m_filterRole && strText == m_filterText &&
+                            m_pSortFilterModel->GetAccountFilter() == m_accountFilter &&
+                            m_pSortFilterModel->GetRecordTypeFilter() == m_recordTypeFilter;
+    // The same filter over the same rows accepts the same rows: skip the pass.
+    if (!sameInputs) {
+        m_pSortFilterModel->setFilterRole(role);
+        m_pSortFilterModel->setFilterRegExp(strText);
+        m_filterRole = role;
+        m_filterText = strText;
+        m_accountFilter = m_pSortFilterModel->GetAccountFilter();
+        m_recordTypeFilter = m_pSortFilterModel->GetRecordTypeFilter();
+        m_filterCurrent = true;
+    }
+    m_pListView->UpdateSelectedCountState();
+    const int n = m_pSortFilterModel->rowCount();
+    m_pListModel->SendRecourdCountSign(n);
+    if (bDefer) {
+        m_detailOnClick = true;
+        return 0;
+    }
+    if (n < 1) {
+        m_currentRecord = CalendarRecord();
+        emit CalendarDetialChange();
+        emit signEditDeleteCalendar(false);
+    } else {
+        const int iid = m_pSortFilterModel->index(0, 0).data(RecordIIDRole).toInt();
+        m_pListModel->GetRecordByIID(iid, &m_currentRecord);
+        emit CalendarDetialChange();
+        emit signEditDeleteCalendar(true);
+    }
+    CAL_LOG_LEAVE();
+    return n;
+}
+
+void CCalendarUIList::SetAccountInformation(const QString &strAccount)
+{
+    CAL_LOG_ENTER();
+    if (!m_pSearchEdit || !m_pSortFilterModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_account = strAccount;
+    m_pSortFilterModel->SetAccountFilter(strAccount);
+    FindCalendar(currentSearchText(), kSearchRoleOffset, false);
+    SortCalendar(0);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::SetRecortType(int iType)
+{
+    CAL_LOG_ENTER();
+    if (!m_pSortFilterModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_recordType = iType;
+    QString text;
+    if (iType == 1)
+        text = trc("IDS_STR_TIPS_RECORDTYPE_PENDING");
+    else if (iType == 2)
+        text = trc("IDS_STR_TIPS_RECORDTYPE_DONE");
+    else
+        text = trc("IDS_STR_TIPS_RECORDTYPE_ALL");
+    m_pSortFilterModel->SetRecordTypeFilter(text);
+    FindCalendar(currentSearchText(), kSearchRoleOffset, false);
+    SortCalendar(0);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::sortProxy(Qt::SortOrder order, bool bThroughView)
+{
+    // A stable sort of rows already in this order leaves them as they are;
+    // each deletion result asks for one, so skip it while nothing came in or
+    // changed since the last sort.
+    if (m_sortCurrent && m_sortOrder == order)
+        return;
+    if (bThroughView)
+        m_pListView->sortByColumn(0, order);
+    else
+        m_pSortFilterModel->sort(0, order);
+    m_sortCurrent = true;
+    m_sortOrder = order;
+}
+
+void CCalendarUIList::SortCalendar(int iOrder)
+{
+    if (!m_pListView || !m_pSortFilterModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (iOrder == 0)
+        sortProxy(Qt::AscendingOrder, true);
+    else if (iOrder == 1)
+        sortProxy(Qt::DescendingOrder, true);
+}
+
+// ---------------------------------------------------------------- current record and selection
+
+void CCalendarUIList::GetSelectedCalenarContentDetail(CalendarRecord *pRecord)
+{
+    if (!pRecord) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    *pRecord = m_currentRecord;
+}
+
+void CCalendarUIList::GetSelectedCalendarIID(QList<QString> *pTitles, QList<int> *pIIDs)
+{
+    if (!pTitles || !pIIDs || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListView->GetSelectedCalendarIID(pTitles, pIIDs);
+}
+
+void CCalendarUIList::ClearViewSelect()
+{
+    if (!m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListView->ClearSelect();
+}
+
+void CCalendarUIList::onShowCalendarDetail(const QModelIndex &selectedIndex)
+{
+    CAL_LOG_ENTER();
+    if (!m_pListModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListModel->GetRecordByIID(selectedIndex.data(RecordIIDRole).toInt(), &m_currentRecord);
+    if (m_detailOnClick)
+        emit CalendarDetialChange();
+    m_detailOnClick = true;
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onShowCalendarDetailCurrentChange()
+{
+    CAL_LOG_ENTER();
+    if (!m_pListView || !m_pListModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pListView->SetRightButtonAvaible();
+    QModelIndexList selected;
+    m_pListView->GetSelectedIndexes(&selected);
+    if (selected.isEmpty()) {
+        emit signalsSelectCount(0);
+        emit signEditDeleteCalendar(false);
+        return;
+    }
+    const int count = selected.size();
+    emit signalsSelectCount(count);
+    m_pListModel->GetRecordByIID(selected.first().data(RecordIIDRole).toString().toInt(), &m_currentRecord);
+    m_detailOnClick = false;
+    emit CalendarDetialChange();
+    emit signEditDeleteCalendar(count == 1);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedIndex, bool bSelected)
+{
+    CAL_LOG_ENTER();
+    if (!m_pSearchEdit || !m_pListView || !m_pListModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (!selectedIndex.isValid())
+        return;
+    SortCalendar(0);
+    const QString text = currentSearchText();
+    if (!bSelected) {
+        FindCalendar(text, kSearchRoleOffset, true);
+        return;
+    }
+    const QString account = selectedIndex.data(AccountRole).toString();
+    const QString searchText = selectedIndex.data(SearchTextRole).toString();
+    const bool inView = account == m_account && searchText.contains(text, Qt::CaseSensitive);
+    const bool noFilter = m_account.isEmpty() && text.isEmpty();
+    auto recount = [&] {
+        if (m_recordType == 0)
+            m_pListModel->SendRecourdCountSign(m_pListModel->rowCount());
+        else
+            FindCalendar(text, kSearchRoleOffset, true);
+    };
+    if (inView && noFilter) {
+        recount();
+    } else if (inView) {
+        FindCalendar(text, kSearchRoleOffset, true);
+    } else if (!noFilter) {
+        // The row is not shown: the first shown row becomes the detail.
+        FindCalendar(text, kSearchRoleOffset, false);
+        m_pListView->SetViewSelectIndex(selectedIndex);
+        m_detailOnClick = true;
+        return;
+    } else {
+        recount();
+    }
+    m_pListModel->GetRecordByIID(selectedIndex.data(RecordIIDRole).toInt(), &m_currentRecord);
+    emit CalendarDetialChange();
+    m_pListView->SetViewSelectIndex(selectedIndex);
+    m_detailOnClick = true;
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onEditCalendarContent(int miid)
+{
+    emit editCalendar(miid);
+}
+
+void CCalendarUIList::onNewCalendarContent()
+{
+    if (!m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    emit NewCalendarContent(true);
+    ClearViewSelect();
+}
+
+// ---------------------------------------------------------------- deletion
+
+void CCalendarUIList::onDeleteRecords()
+{
+    CAL_LOG_ENTER();
+    if (!m_pThread || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    QList<CalendarRecord> records;
+    m_pListView->GetSelectedCalendarRecord(&records);
+    if (!records.isEmpty())
+        deleteRecords(records);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onDeleteRecordsByID(int miid)
+{
+    CAL_LOG_ENTER();
+    if (!m_pListModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    CalendarRecord record;
+    record.iid = -1;
+    m_pListModel->GetRecordByIID(miid, &record);
+    if (record.iid != -1)
+        deleteRecords({record});
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::deleteRecords(const QList<CalendarRecord> &records)
+{
+    const int n = records.size();
+    if (n == 0)
+        return;
+    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, trc("IDS_CORE_PROMPT"),
+                                                trc(n == 1 ? "IDS_STR_DELETE_ITEM" : "IDS_STR_DELETE_ITEMS"),
+                                                QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"),
+                                                QString(), false, kBoxFlags, QString(), true, true, nullptr);
+    if (answer != QMessageBox::Ok || m_bDestroying || !m_pThread)
+        return;
+    if (IsWorkerBusy()) {
+        // The running worker would ignore a second start; the deletion runs
+        // (with its progress) as soon as the running operation has ended.
+        m_pending.append(PendingOperation{CCalendarUIThread::OP_DELETE, records});
+        qCDebug(lcCalendarUI, "%s: %s: %s: deletion of %d records waits for the running operation",
+                CalendarLog::now().constData(), __FILE__, __func__, n);
+        return;
+    }
+    startDeletion(records);
+}
+
+void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
+{
+    const int n = records.size();
+    m_deletedCount = 0;
+    m_deleteTotal = n;
+    emit ShowProgress(0, n, trc(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
+    startWorker(CCalendarUIThread::OP_DELETE, records);
+}
+
+void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
+{
+    if (m_bDestroying)
+        return;
+    if (!m_pListModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (bSucess)
+        m_pListModel->DeleteRecord(miid);
+    ++m_deletedCount;
+    QString text;
+    if (m_deleteTotal == 1)
+        text = trc("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) + QStringLiteral("/1");
+    else if (m_deleteTotal > 1)
+        text = trc("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) + QLatin1Char('/') +
+               QString::number(m_deleteTotal);
+    emit SetProgressPossion(m_deletedCount, bSucess, text, m_deletedCount == m_deleteTotal);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+// The calendar list panel: builds the list area (view over proxy over model),
+// reads all records from the phone through the worker thread, runs searches
+// and filters, keeps the record the detail panel shows, and deletes records.
+
+#include "CalendarGlobal.h"
+#include "CalendarTypes.h"
+
+#include <QFrame>
+#include <QList>
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+
+class QVBoxLayout;
+class CalendarListModel;
+class CalendarListFilterSoftModel;
+class CalendarListView;
+class CCalendarUIThread;
+class SearchLineEdit;
+
+class CALENDARUI_EXPORT CCalendarUIList : public QFrame
+{
+    Q_OBJECT
+public:
+    // The one panel, created (no parent) with its widgets on first call.
+    static CCalendarUIList *GetInstace();
+    ~CCalendarUIList() override;
+
+    void SetSearchLineEdit(SearchLineEdit *pSearchEdit);
+    void SetTopWidget(QWidget *pTopWidget);
+    void SetLanguage();
+    // true: clear the list and read all records; false: stop a running read.
+    void UpdateList(bool bStart);
+    void RefreshCalendar();
+    void SetAccountInformation(const QString &strAccount);
+    // 0 all, 1 pending, 2 done
+    void SetRecortType(int iType);
+    void SetDefaultAccount(const QString &strAccount);
+    // 0 ascending, 1 descending; other values are ignored
+    void SortCalendar(int iOrder);
+    // Returns the number of shown rows, or 0 when bDefer.
+    int FindCalendar(const QString &strText, int iRoleOffset, bool bDefer);
+    void GetSelectedCalenarContentDetail(CalendarRecord *pRecord);
+    void GetSelectedCalendarIID(QList<QString> *pTitles, QList<int> *pIIDs);
+    void ClearViewSelect();
+    void SetListKeyEnabled(bool bEnabled);
+    void SetSearchSortEnabled(bool bEnabled, bool bUnused = true);
+    void SetCalendarListDeviceAvaible(bool bAvailable);
+
+    // Read-only views for the page and its tests.
+    CalendarListView *GetListView() const { return m_pListView; }
+    CalendarListFilterSoftModel *GetSortFilterModel() const { return m_pSortFilterModel; }
+    // A worker run was started and its finished() has not arrived yet, or
+    // an operation waits for the run in progress.
+    bool IsWorkerBusy() const;
+
+signals:
+    void SetProgressPossion(int delPossion, bool delResult, QString name, bool finished);
+    void ShowProgress(int iMin, int iMax, QString progrssText);
+    void CalendarDetialChange();
+    void signalsSelectCount(int nCount);
+    void signEditDeleteCalendar(bool bEnabled);
+    void signOnCalendarThreadFinish(bool bFinished);
+    void editCalendar(int miid);
+    void NewCalendarContent(bool bShowEdit);
+    void signSelectedCountNumChange(Qt::CheckState state);
+    void signalDelCalendar();
+    void signalUptCalendar();
+
+public slots:
+    void onShowCalendarDetail(const QModelIndex &selectedIndex);
+    int onFindCalendar(const QString &stringFilter);
+    void onRefindCalendar();
+    void onStopThread();
+    void onThreadFinish();
+    void onUpdateCalendarFromMobile(bool bUpdateOrFind);
+    void onEditCalendarContent(int miid);
+    void onUpdateFail();
+    void onNewCalendarContent();
+    void onAddAllCalendar(int enType, quintptr iData, int iGroupid, int iCount);
+    void onDeleteRecordsByID(int miid);
+    void onDeleteRecords();
+    void onDeleteResult(bool bSucess, int miid);
+    void onCalendarUpdateFromDetail(const QModelIndex &selectedIndex, bool bSelected);
+    void onShowCalendarDetailCurrentChange();
+
+private:
+    explicit CCalendarUIList(QWidget *parent = nullptr);
+
+    void initWidget();
+    void initObjectName();
+    void assembleWidget();
+    void setWidgetProperty();
+    void initConnectSignalSlot();
+
+    void beginReadCalendarThread();
+    void deleteRecords(const QList<CalendarRecord> &records);
+    void startDeletion(const QList<CalendarRecord> &records);
+    void startWorker(int iOperation, const QList<CalendarRecord> &records);
+    // The end of a read as the user sees it: busy box closed, search usable.
+    void finishVisibleRun();
+    void requestStop();
+    QString currentSearchText() const;
+    bool readPending() const;
+    void sortProxy(Qt::SortOrder order, bool bThroughView);
+    void markRowsChanged();
+
+    // Work that waits until the worker's run in progress has ended.
+    struct PendingOperation
+    {
+        int operation = 0;
+        QList<CalendarRecord> records;
+    };
+
+    CalendarListView *m_pListView = nullptr;
+    CalendarListFilterSoftModel *m_pSortFilterModel = nullptr;
+    CalendarListModel *m_pListModel = nullptr;
+    CCalendarUIThread *m_pThread = nullptr;
+    CalendarRecord m_currentRecord;
+    QPointer<SearchLineEdit> m_pSearchEdit;
+    QPointer<QWidget> m_pTopWidget;
+    QFrame *m_pListFrame = nullptr;
+    QVBoxLayout *m_pListFrameLayout = nullptr;
+    QVBoxLayout *m_pMainLayout = nullptr;
+    QWidget *m_pViewport = nullptr;
+    QString m_account;
+    QString m_defaultAccount;
+    int m_recordType = 0;
+    bool m_detailOnClick = true;
+    int m_deletedCount = 0;
+    int m_deleteTotal = 0;
+
+    // Worker runs are counted by their finished() rather than by isRunning():
+    // a run that has ended may still have its batch and finished() queued.
+    int m_runsInFlight = 0;
+    int m_runOperation = 0;
+    // The records of the run in progress are no longer wanted (the list was
+    // cleared or a stop was asked for after it started).
+    bool m_discardRunResult = false;
+    QList<PendingOperation> m_pending;
+    bool m_bDestroying = false;
+    bool m_busyShown = false;
+
+    // What the proxy was last filtered and sorted with; re-running either with
+    // the same inputs over unchanged rows gives the same rows and order, so it
+    // is skipped (each deletion result asks for both).
+    bool m_filterCurrent = false;
+    int m_filterRole = -1;
+    QString m_filterText;
+    QString m_accountFilter;
+    QString m_recordTypeFilter;
+    bool m_sortCurrent = false;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+
+    static CCalendarUIList *s_pInstance;
+};
