@@ -1,0 +1,668 @@
+#include "CalendarUIContent.h"
+
+#include "CalendarListModel.h"
+#include "CalendarListView.h"
+#include "CalendarLog.h"
+#include "CalendarUIDetailDlg.h"
+#include "CalendarUIList.h"
+#include "CalendarUIThread.h"
+#include "SearchLineEdit.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+#include "TriStateCheckBox.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kContext = QStringLiteral("CalendarUIPlugin");
+const QString kNoCalendarImage = QStringLiteral("./plugins/CalendarUIPlugin/excalmatory point.png");
+// Marks the account entries of the menu (the all-accounts entry has none).
+const QString kAccountData = QStringLiteral("ACCOUNT");
+const QString kAllAccountToolTip = QStringLiteral("  ");
+
+QString T(const char *key)
+{
+    return Change::tr(QString::fromLatin1(key), kContext);
+}
+} // namespace
+
+CCalendarUIContent::CCalendarUIContent(QWidget *parent) : QFrame(parent)
+{
+    m_currentRecord.iid = -1;
+    init();
+}
+
+CCalendarUIContent::~CCalendarUIContent() = default;
+
+void CCalendarUIContent::init()
+{
+    CAL_LOG_ENTER();
+    initWidget();
+    initObjectName();
+    assembleWidget();
+    setWidgetProperty();
+    initConnectSignalSlot();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::initWidget()
+{
+    CAL_LOG_ENTER();
+    m_pMainLayout = new QVBoxLayout;
+    m_pTopWidget = new QWidget(this);
+    m_pSearchFrame = new QWidget(m_pTopWidget);
+    m_pTopLayout = new QHBoxLayout;
+    m_pSearchLayout = new QHBoxLayout;
+    m_pSearchLineEdit = new SearchLineEdit(m_pSearchFrame);
+    m_pAddButton = new QPushButton(m_pTopWidget);
+    m_pDeleteButton = new QPushButton(m_pTopWidget);
+    m_pRefreshButton = new QPushButton(m_pTopWidget);
+
+    m_pBodyWidget = new QWidget(this);
+    m_pBodyLayout = new QHBoxLayout;
+    m_pLeftFrame = new QWidget(m_pBodyWidget);
+    m_pLeftLayout = new QVBoxLayout;
+    m_pCalendarList = CCalendarUIList::GetInstace();
+    if (m_pCalendarList) {
+        m_pCalendarList->SetSearchLineEdit(m_pSearchLineEdit);
+    }
+
+    // Shown by the list panel above its list (SetTopWidget re-parents it).
+    m_pButtonGroup = new QWidget(m_pLeftFrame);
+    m_pButtonGroupLayout = new QHBoxLayout;
+    m_pCheckBox = new TriStateCheckBox(m_pButtonGroup);
+    m_pAccountButton = new QPushButton(m_pButtonGroup);
+    m_pAccountMenu = new QMenu(m_pAccountButton);
+    m_pPendingButton = new QPushButton(m_pButtonGroup);
+    m_pDoneButton = new QPushButton(m_pButtonGroup);
+    m_pAllButton = new QPushButton(m_pButtonGroup);
+    m_pCountLabel = new QLabel(m_pButtonGroup);
+
+    m_pRightFrame = new QWidget(m_pBodyWidget);
+    m_pRightLayout = new QVBoxLayout;
+    m_pStackedWidget = new QStackedWidget(m_pRightFrame);
+    m_pNoCalendarWidget = new QWidget(m_pRightFrame);
+    m_pNoCalendarLayout = new QHBoxLayout;
+    m_pNoCalendarIcon = new QLabel(m_pNoCalendarWidget);
+    m_pNoCalendarText = new QLabel(m_pNoCalendarWidget);
+    // Becomes a page of the stack in assembleWidget.
+    m_pDetailDlg = new CCalendarUIDetailDlg(nullptr);
+    m_pListModel = CalendarListModel::GetInstance();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::initObjectName()
+{
+    CAL_LOG_ENTER();
+    m_pMainLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutMainFrame"));
+    m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_TopWidget"));
+    m_pAddButton->setObjectName(QStringLiteral("ImageUIPlugin_ImageAddButton"));
+    m_pDeleteButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete"));
+    m_pRefreshButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh"));
+    m_pBodyLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutContentFrame"));
+    m_pLeftFrame->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetLeftFrame"));
+    m_pLeftLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutLeftFrame"));
+    m_pButtonGroup->setObjectName(QStringLiteral("CalendarUIPlugin_Calendar_ButtonGroup"));
+    m_pButtonGroupLayout->setObjectName(QStringLiteral("CalendarUIPlugin_LayoutButtonGroupWidget"));
+    m_pCheckBox->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarCheckBox"));
+    m_pAccountButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonAccount"));
+    m_pPendingButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonPending"));
+    m_pDoneButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonDone"));
+    m_pAllButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonAll"));
+    m_pRightFrame->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetRightFrame"));
+
+    if (!m_pListModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    connect(m_pListModel, &CalendarListModel::signRecordsCount, this, &CCalendarUIContent::onSetRecordSummary);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::assembleWidget()
+{
+    CAL_LOG_ENTER();
+    if (!m_pNoCalendarWidget || !m_pNoCalendarLayout || !m_pNoCalendarIcon || !m_pNoCalendarText || !m_pBodyLayout) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+
+    m_pSearchLayout->setContentsMargins(0, 0, 0, 0);
+    m_pSearchLayout->setAlignment(Qt::AlignTop);
+    m_pSearchLayout->addWidget(m_pSearchLineEdit);
+    m_pSearchFrame->setLayout(m_pSearchLayout);
+
+    m_pTopLayout->setContentsMargins(7, 4, 8, 4);
+    m_pTopLayout->setAlignment(Qt::AlignTop);
+    m_pTopLayout->addWidget(m_pSearchFrame, 0, Qt::AlignLeft);
+    m_pTopLayout->addStretch();
+    m_pTopLayout->addWidget(m_pAddButton, 0, Qt::AlignRight);
+    m_pTopLayout->addWidget(m_pDeleteButton, 0, Qt::AlignRight);
+    m_pTopLayout->addWidget(m_pRefreshButton, 0, Qt::AlignRight);
+    m_pTopWidget->setLayout(m_pTopLayout);
+
+    m_pButtonGroupLayout->setContentsMargins(8, 4, 9, 3);
+    m_pButtonGroupLayout->setSpacing(4);
+    m_pButtonGroupLayout->setAlignment(Qt::AlignVCenter);
+    m_pButtonGroupLayout->addWidget(m_pCheckBox, 0, Qt::AlignLeft);
+    m_pButtonGroupLayout->addWidget(m_pAccountButton, 0, Qt::AlignLeft);
+    m_pButtonGroupLayout->addStretch();
+    m_pButtonGroupLayout->addWidget(m_pAllButton, 0, Qt::AlignLeft);
+    m_pButtonGroupLayout->addWidget(m_pPendingButton, 0, Qt::AlignLeft);
+    m_pButtonGroupLayout->addWidget(m_pDoneButton, 0, Qt::AlignLeft);
+    m_pButtonGroupLayout->addStretch();
+    m_pButtonGroupLayout->addWidget(m_pCountLabel, 0, Qt::AlignRight);
+    m_pButtonGroup->setLayout(m_pButtonGroupLayout);
+
+    m_pLeftLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLeftLayout->setAlignment(Qt::AlignRight);
+    if (m_pCalendarList) {
+        m_pCalendarList->SetTopWidget(m_pButtonGroup);
+        m_pLeftLayout->addWidget(m_pCalendarList);
+    } else {
+        CAL_LOG_ARG_NULL();
+    }
+    m_pLeftFrame->setLayout(m_pLeftLayout);
+
+    m_pNoCalendarLayout->setAlignment(Qt::AlignCenter);
+    m_pNoCalendarLayout->setSpacing(10);
+    m_pNoCalendarLayout->addWidget(m_pNoCalendarIcon);
+    m_pNoCalendarLayout->addWidget(m_pNoCalendarText);
+    m_pNoCalendarWidget->setLayout(m_pNoCalendarLayout);
+
+    m_pStackedWidget->addWidget(m_pNoCalendarWidget);
+    if (m_pDetailDlg) {
+        m_pStackedWidget->addWidget(m_pDetailDlg);
+    }
+
+    m_pRightLayout->setContentsMargins(0, 0, 0, 0);
+    m_pRightLayout->addSpacing(4);
+    m_pRightLayout->addWidget(m_pStackedWidget);
+    m_pRightFrame->setLayout(m_pRightLayout);
+
+    m_pBodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_pBodyLayout->setSpacing(0);
+    m_pBodyLayout->addWidget(m_pLeftFrame);
+    m_pBodyLayout->addSpacing(6);
+    m_pBodyLayout->addWidget(m_pRightFrame);
+    m_pBodyWidget->setLayout(m_pBodyLayout);
+
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->setSpacing(0);
+    m_pMainLayout->addWidget(m_pTopWidget);
+    m_pMainLayout->addWidget(m_pBodyWidget);
+    setLayout(m_pMainLayout);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::setWidgetProperty()
+{
+    CAL_LOG_ENTER();
+    if (!m_pBodyLayout || !m_pLeftLayout || !m_pDetailDlg || !m_pNoCalendarWidget || !m_pNoCalendarIcon ||
+        !m_pNoCalendarText) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+
+    m_pTopWidget->setFixedHeight(33);
+    m_pSearchFrame->setFixedSize(248, 25);
+    m_pSearchLineEdit->setFixedHeight(25);
+    m_pSearchLineEdit->SetDefaultText(T("IDS_CORE_SEARCH"), true);
+
+    m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
+    m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
+    m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    for (QPushButton *pButton : {m_pAddButton, m_pDeleteButton, m_pRefreshButton}) {
+        pButton->setFocusPolicy(Qt::NoFocus);
+        pButton->setEnabled(false);
+    }
+
+    m_pButtonGroup->setContentsMargins(0, 0, 0, 0);
+    m_pCheckBox->setFixedSize(13, 13);
+    m_pCheckBox->setFocusPolicy(Qt::NoFocus);
+    m_pCheckBox->setEnabled(false);
+
+    m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+    m_pAccountButton->setText(m_strAllAccount);
+    m_pAccountButton->setFixedWidth(140);
+    m_pAccountButton->setFocusPolicy(Qt::NoFocus);
+    m_pAccountButton->setEnabled(false);
+    m_pAccountButton->setMenu(m_pAccountMenu);
+    m_pAccountMenu->setMinimumWidth(160);
+
+    m_pPendingButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+    m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
+    m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
+    for (QPushButton *pButton : {m_pPendingButton, m_pDoneButton, m_pAllButton}) {
+        pButton->setFocusPolicy(Qt::NoFocus);
+        pButton->setEnabled(false);
+    }
+
+    m_pCountLabel->setFixedWidth(70);
+    m_pCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pCountLabel->setText(T("IDS_STR_NOCALENDAR"));
+    m_pCountLabel->setStyleSheet(QStringLiteral("QLabel{color:rgb(127,127,127);}QToolTip{color:rgb(0,0,0)}"));
+
+    m_pRightFrame->setFixedWidth(360);
+    m_pStackedWidget->setContentsMargins(0, 0, 0, 0);
+    m_pStackedWidget->setCurrentIndex(0);
+
+    m_pNoCalendarIcon->setPixmap(QPixmap(kNoCalendarImage));
+    // Texts from the phone and the language files are never rich text.
+    m_pNoCalendarText->setTextFormat(Qt::PlainText);
+    m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
+    m_pCountLabel->setTextFormat(Qt::PlainText);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::initConnectSignalSlot()
+{
+    CAL_LOG_ENTER();
+    if (!m_pCalendarList || !m_pListModel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    CCalendarUIList *pList = m_pCalendarList;
+    connect(pList, &CCalendarUIList::CalendarDetialChange, this, &CCalendarUIContent::onCalendarListSelectChange);
+    connect(pList, &CCalendarUIList::signEditDeleteCalendar, this, &CCalendarUIContent::onSetDetailEditDeleteEnabled);
+    connect(pList, &CCalendarUIList::ShowProgress, this, &CCalendarUIContent::onShowDeleteProgress);
+    connect(pList, &CCalendarUIList::SetProgressPossion, this, &CCalendarUIContent::onGetDeletePosition);
+    connect(pList, &CCalendarUIList::editCalendar, this, &CCalendarUIContent::onEditCalendarContent);
+    if (m_pDetailDlg) {
+        connect(m_pDetailDlg, &CCalendarUIDetailDlg::signDeleteRecord, pList, &CCalendarUIList::onDeleteRecordsByID);
+    }
+    connect(m_pListModel, &CalendarListModel::signCalendarExist, this, &CCalendarUIContent::onShowDetailOrNoCalendar);
+    connect(pList, &CCalendarUIList::signalsSelectCount, this, &CCalendarUIContent::signalsSelectCount);
+    connect(pList, &CCalendarUIList::signSelectedCountNumChange, this,
+            &CCalendarUIContent::onSelectedCalendarNumChange);
+    connect(m_pAddButton, &QPushButton::clicked, this, &CCalendarUIContent::onAddNewCalendarContent);
+    connect(m_pDeleteButton, &QPushButton::clicked, pList, &CCalendarUIList::signalDelCalendar);
+    connect(m_pRefreshButton, &QPushButton::clicked, pList, &CCalendarUIList::signalUptCalendar);
+    connect(m_pCheckBox, &QCheckBox::stateChanged, this, &CCalendarUIContent::onCalendarCheckboxChanged);
+    connect(m_pAccountMenu, &QMenu::triggered, this, &CCalendarUIContent::onSelectAccount);
+    connect(m_pPendingButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectPendingRecords);
+    connect(m_pDoneButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectDoneRecords);
+    connect(m_pAllButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectAllRecords);
+
+    CCalendarUIThread *pThread = CCalendarUIThread::GetInstace();
+    if (!pThread) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    connect(pThread, &CCalendarUIThread::signalStartReadAccount, this, &CCalendarUIContent::onInitAccount);
+    connect(pThread, &CCalendarUIThread::signalAccountValue, this, &CCalendarUIContent::onAddAccount);
+    CAL_LOG_LEAVE();
+}
+
+// ---- operations called by the plug-in ----
+
+void CCalendarUIContent::UpdateView()
+{
+    CAL_LOG_ENTER();
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->RefreshCalendar();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::UpdateCalendarInfo(bool bConnected)
+{
+    CAL_LOG_ENTER();
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->UpdateList(bConnected);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
+{
+    CAL_LOG_ENTER();
+    m_bDeviceAvailable = bAvailable;
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->SetCalendarListDeviceAvaible(bAvailable);
+    if (m_pListModel && m_pListModel->rowCount() == 0 && m_pStackedWidget) {
+        m_pStackedWidget->setCurrentIndex(0);
+    }
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::SetCalendarKeyEnabled(bool bEnabled)
+{
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->SetListKeyEnabled(bEnabled);
+}
+
+void CCalendarUIContent::SetListSearchSortEnabled(bool bSearchEnabled, bool bSortEnabled)
+{
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->SetSearchSortEnabled(bSearchEnabled, bSortEnabled);
+}
+
+void CCalendarUIContent::GetSelectedCalendarIID(QList<QString> *pTitles, QList<int> *pIds)
+{
+    if (!pTitles || !pIds || !m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->GetSelectedCalendarIID(pTitles, pIds);
+}
+
+QString CCalendarUIContent::recordCountText(int iCount, bool bAllMarks)
+{
+    if (iCount < 0) {
+        return QString();
+    }
+    if (iCount == 0) {
+        return T("IDS_STR_NOCALENDAR");
+    }
+    if (iCount == 1) {
+        return T("IDS_STR_CALENDARCOUNT");
+    }
+    const QString strNumber = QString::number(iCount);
+    const QString strMark = QStringLiteral("%d");
+    QString strText = T("IDS_STR_CALENDARCOUNTS");
+    const int iFirst = strText.indexOf(strMark);
+    if (iFirst >= 0) {
+        strText.replace(iFirst, strMark.size(), strNumber);
+    } else {
+        strText.prepend(strNumber);
+    }
+    if (bAllMarks) {
+        const int iSecond = strText.indexOf(strMark);
+        if (iSecond >= 0) {
+            strText.replace(iSecond, strMark.size(), strNumber);
+        }
+    }
+    return strText;
+}
+
+void CCalendarUIContent::SetLanguage()
+{
+    CAL_LOG_ENTER();
+    if (!m_pNoCalendarText || !m_pCalendarList || !m_pAccountButton) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
+    m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
+    m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    m_pCalendarList->SetLanguage();
+    m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
+    m_pCountLabel->setText(recordCountText(m_nFindCount, false));
+
+    const QString strOldAll = m_strAllAccount;
+    const QString strNewAll = T("IDS_STR_ALLACCOUNT");
+    const bool bShowsAll =
+        m_pAccountButton->toolTip() == strOldAll || m_pAccountButton->text() == strOldAll ||
+        m_pAccountButton->text() == CommonUtils::GetElidedText(m_pAccountButton, strOldAll, 120, Qt::ElideRight);
+    if (bShowsAll) {
+        m_pAccountButton->setText(strNewAll);
+        m_pAccountButton->setToolTip(strNewAll);
+    }
+    if (m_pAllAccountAction) {
+        m_pAllAccountAction->setText(strNewAll);
+    }
+    m_strAllAccount = strNewAll;
+    // Re-translated whether or not accounts were read, so that no tooltip stays
+    // in the old language.
+    m_pPendingButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+    m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
+    m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::SetCalendarAccount(const QString &strAccount)
+{
+    if (!m_pDetailDlg || !m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_bDeviceAvailable) {
+        m_pAddButton->setEnabled(true);
+    }
+    m_pCheckBox->setEnabled(true);
+    m_pDetailDlg->SetCalendarAccount(strAccount);
+    m_pCalendarList->SetAccountInformation(strAccount);
+}
+
+void CCalendarUIContent::SetDefaultAccount(const QString &strAccount)
+{
+    if (!m_pDetailDlg || !m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pDetailDlg->SetDefaultAccount(strAccount);
+    m_pCalendarList->SetDefaultAccount(strAccount);
+}
+
+// ---- slots ----
+
+void CCalendarUIContent::onShowDetailOrNoCalendar(bool bHaveCalendar)
+{
+    if (!m_pNoCalendarWidget || !m_pDetailDlg) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pStackedWidget->setCurrentIndex(bHaveCalendar ? 1 : 0);
+    m_pCheckBox->setEnabled(bHaveCalendar);
+}
+
+void CCalendarUIContent::onCalendarListSelectChange()
+{
+    if (!m_pCalendarList || !m_pDetailDlg) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->GetSelectedCalenarContentDetail(&m_currentRecord);
+    const CalendarRecord record = m_currentRecord;
+    m_pDetailDlg->SetContact(record);
+}
+
+void CCalendarUIContent::onAddNewCalendarContent()
+{
+    CAL_LOG_ENTER();
+    if (!m_pDetailDlg || !m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCalendarList->ClearViewSelect();
+    m_pDetailDlg->NewContact();
+    onShowDetailOrNoCalendar(true);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::onSetDetailEditDeleteEnabled(bool bShow)
+{
+    if (!m_pDetailDlg) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pDetailDlg->SetEditDeleteEnabled(bShow);
+}
+
+void CCalendarUIContent::onEditCalendarContent(int miid)
+{
+    // Editing starts from the detail panel's own Edit button.
+    Q_UNUSED(miid);
+}
+
+void CCalendarUIContent::onShowDeleteProgress(int iMin, int iMax, QString progressText)
+{
+    emit ShowParentProgress(iMin, iMax, progressText);
+}
+
+void CCalendarUIContent::onGetDeletePosition(int delPossion, bool delResult, QString name, bool finished)
+{
+    emit SetParentPos(delPossion, delResult, name, finished);
+}
+
+void CCalendarUIContent::onAddAccount(QString strValue)
+{
+    if (!m_pAccountMenu) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    const int iSemicolon = strValue.indexOf(QLatin1Char(';'));
+    const QString strName = iSemicolon >= 0 ? strValue.left(iSemicolon) : strValue;
+    QAction *pAction = m_pAccountMenu->addAction(strName);
+    pAction->setToolTip(strValue);
+    pAction->setData(kAccountData);
+    pAction->setCheckable(true);
+    pAction->setChecked(false);
+}
+
+void CCalendarUIContent::onInitAccount(bool bStart, QString strDefaultAccount)
+{
+    CAL_LOG_ENTER();
+    if (!m_pAccountButton || !m_pAccountMenu) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    delete m_pAllAccountAction.data();
+    m_pAccountMenu->clear();
+    // The menu's actions are gone; no entry is current until one is made.
+    m_pCurrentAccountAction = nullptr;
+    m_pAccountButton->setEnabled(bStart);
+    SetCalendarAccount(QString());
+    SetDefaultAccount(strDefaultAccount);
+    if (bStart) {
+        m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+        m_pAllAccountAction = m_pAccountMenu->addAction(m_strAllAccount);
+        m_pAllAccountAction->setToolTip(kAllAccountToolTip);
+        m_pAllAccountAction->setCheckable(true);
+        m_pAllAccountAction->setChecked(true);
+        m_pCurrentAccountAction = m_pAllAccountAction;
+        m_pAccountButton->setText(m_strAllAccount);
+        m_pAccountButton->setToolTip(m_strAllAccount);
+    }
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCount)
+{
+    if (!m_pCountLabel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_nFindCount = iFindRecordCount;
+    m_pCountLabel->setText(recordCountText(iFindRecordCount, true));
+    // The search stays usable while any record exists, even when it finds none.
+    SetListSearchSortEnabled(iRecordCount != 0, iFindRecordCount != 0);
+    onShowDetailOrNoCalendar(iFindRecordCount != 0);
+}
+
+void CCalendarUIContent::onSelectAccount(QAction *action)
+{
+    CAL_LOG_ENTER();
+    if (!m_pAccountButton || !action) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    // Exactly one entry is checked: the one chosen last.
+    if (m_pCurrentAccountAction) {
+        m_pCurrentAccountAction->setChecked(false);
+    }
+    action->setChecked(true);
+    m_pCurrentAccountAction = action;
+
+    const QString strAccount = action->toolTip().trimmed();
+    SetCalendarAccount(strAccount);
+
+    QString strDisplay = strAccount;
+    if (strDisplay.isEmpty()) {
+        m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+        strDisplay = m_strAllAccount;
+    }
+    const int iSemicolon = strDisplay.indexOf(QLatin1Char(';'));
+    if (iSemicolon >= 0) {
+        strDisplay.truncate(iSemicolon);
+    }
+    m_pAccountButton->setText(CommonUtils::GetElidedText(m_pAccountButton, strDisplay, 120, Qt::ElideRight));
+    m_pAccountButton->setToolTip(strDisplay);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIContent::onCalendarCheckboxChanged(int iState)
+{
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (iState == Qt::Checked) {
+        CalendarListView *pView = m_pCalendarList->GetListView();
+        if (!pView) {
+            CAL_LOG_ARG_NULL();
+            return;
+        }
+        pView->selectAll();
+    } else if (iState == Qt::Unchecked) {
+        m_pCalendarList->ClearViewSelect();
+    }
+}
+
+void CCalendarUIContent::onSelectedCalendarNumChange(Qt::CheckState state)
+{
+    if (!m_pCheckBox) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_pCheckBox->setCheckState(state);
+}
+
+void CCalendarUIContent::setRecordTypeButtonsDown(QPushButton *pDown)
+{
+    for (QPushButton *pButton : {m_pAllButton, m_pPendingButton, m_pDoneButton}) {
+        pButton->setDown(pButton == pDown);
+    }
+}
+
+void CCalendarUIContent::onSelectPendingRecords()
+{
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    setRecordTypeButtonsDown(m_pPendingButton);
+    m_pCalendarList->SetRecortType(1);
+}
+
+void CCalendarUIContent::onSelectDoneRecords()
+{
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    setRecordTypeButtonsDown(m_pDoneButton);
+    m_pCalendarList->SetRecortType(2);
+}
+
+void CCalendarUIContent::onSelectAllRecords()
+{
+    if (!m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    setRecordTypeButtonsDown(m_pAllButton);
+    m_pCalendarList->SetRecortType(0);
+}
