@@ -1,0 +1,357 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="th_TH">
+<context>
+    <name>CalendarUIPlugin</name>
+    <message>
+        <source>IDS_CORE_DELETE</source>
+        <translation>ลบ</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_PROMPT</source>
+        <translation>แจ้งให้ทราบ</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_REFRESH</source>
+        <translation>รีเฟรช</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_REFRESH_FAIL</source>
+        <translation>ไม่สามารถอ่านปฏิทินจากโทรศัพท์ได้ โปรดตรวจสอบการเชื่อมต่อแล้วลองอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_REFRESH_TEXT</source>
+        <translation>กำลังอ่านปฏิทินจากโทรศัพท์...</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_SEARCH</source>
+        <translation>ค้นหา</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ADDNEW</source>
+        <translation>รายการใหม่</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ADDREMIND</source>
+        <translation>เพิ่ม</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ALLACCOUNT</source>
+        <translation>ทุกบัญชี</translation>
+    </message>
+    <message>
+        <source>IDS_STR_CALENDARCOUNT</source>
+        <translation>1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_CALENDARCOUNTS</source>
+        <translation>%d รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DAY</source>
+        <translation>วันที่</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETE_ITEM</source>
+        <translation>คุณต้องการลบรายการที่เลือกออกจากโทรศัพท์หรือไม่</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETE_ITEMS</source>
+        <translation>คุณต้องการลบรายการทั้งหมดที่เลือกออกจากโทรศัพท์หรือไม่</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETING</source>
+        <translation>กำลังลบรายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELETINGS</source>
+        <translation>กำลังลบรายการที่เลือก</translation>
+    </message>
+    <message>
+        <source>IDS_STR_DELREMIND</source>
+        <translation>ลบออก</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EDIT</source>
+        <translation>แก้ไข</translation>
+    </message>
+    <message>
+        <source>IDS_STR_END_ALL_DAY_TASK</source>
+        <translation>ตลอดทั้งวัน</translation>
+    </message>
+    <message>
+        <source>IDS_STR_END_TIME</source>
+        <translation>สิ้นสุด</translation>
+    </message>
+    <message>
+        <source>IDS_STR_END_TIME_INVALID</source>
+        <translation>เวลาสิ้นสุดต้องไม่ก่อนเวลาเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY</source>
+        <translation>ทุก</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERYDAY</source>
+        <translation>ทุกวัน</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_MONTH_DAY</source>
+        <translation>ทุกเดือน </translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_MONTH_WEEKDAY</source>
+        <translation>รายเดือน </translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_TWO_WEEKS</source>
+        <translation>ทุก 2 สัปดาห์ </translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_TWO_WEEKS_WORKDAY</source>
+        <translation>ทุก 2 สัปดาห์ ในวันทำการ (จ.-ศ.)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_WEEK</source>
+        <translation>ทุกสัปดาห์ </translation>
+    </message>
+    <message>
+        <source>IDS_STR_EVERY_YEAR</source>
+        <translation>ทุกปี </translation>
+    </message>
+    <message>
+        <source>IDS_STR_FAILED</source>
+        <translation>ไม่สามารถบันทึกรายการลงในโทรศัพท์ได้</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FIRST</source>
+        <translation>สัปดาห์แรก </translation>
+    </message>
+    <message>
+        <source>IDS_STR_SECOND</source>
+        <translation>สัปดาห์ที่สอง </translation>
+    </message>
+    <message>
+        <source>IDS_STR_THIRD</source>
+        <translation>สัปดาห์ที่สาม </translation>
+    </message>
+    <message>
+        <source>IDS_STR_FOURTH</source>
+        <translation>สัปดาห์ที่สี่ </translation>
+    </message>
+    <message>
+        <source>IDS_STR_FIFTH</source>
+        <translation>สัปดาห์ที่ห้า </translation>
+    </message>
+    <message>
+        <source>IDS_STR_LOCATION</source>
+        <translation>สถานที่</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MONTH</source>
+        <translation> ของเดือน</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOCALENDAR</source>
+        <translation>ไม่มีรายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NO_TITLE</source>
+        <translation>(ไม่มีชื่อเรื่อง)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ONCE</source>
+        <translation>ไม่ทำซ้ำ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_REMIND</source>
+        <translation>การเตือน</translation>
+    </message>
+    <message>
+        <source>IDS_STR_REMIND_TIME_INVALID</source>
+        <translation>เวลาเตือนต้องไม่หลังเวลาเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>IDS_STR_REPEATED</source>
+        <translation>ทำซ้ำ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SAVE_CHANGE</source>
+        <translation>รายการนี้มีการเปลี่ยนแปลงที่ยังไม่ได้บันทึก คุณต้องการบันทึกหรือไม่</translation>
+    </message>
+    <message>
+        <source>IDS_STR_START_TIME</source>
+        <translation>เริ่มต้น</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SUMMARY</source>
+        <translation>บันทึกย่อ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TIPS_RECORDTYPE_ALL</source>
+        <translation>ทั้งหมด</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TIPS_RECORDTYPE_DONE</source>
+        <translation>เสร็จแล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TIPS_RECORDTYPE_PENDING</source>
+        <translation>รอดำเนินการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TITLE</source>
+        <translation>ชื่อเรื่อง</translation>
+    </message>
+    <message>
+        <source>IDS_STR_WEEKEND</source>
+        <translation>ทุกวันหยุดสุดสัปดาห์ (ส.-อา.)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_WORKDAY</source>
+        <translation>ทุกวันทำการ (จ.-ศ.)</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MONDAY</source>
+        <translation>วันจันทร์</translation>
+    </message>
+    <message>
+        <source>IDS_STR_TUESDAY</source>
+        <translation>วันอังคาร</translation>
+    </message>
+    <message>
+        <source>IDS_STR_WEDNESDAY</source>
+        <translation>วันพุธ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_THURSDAY</source>
+        <translation>วันพฤหัสบดี</translation>
+    </message>
+    <message>
+        <source>IDS_STR_FRIDAY</source>
+        <translation>วันศุกร์</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SATURDAY</source>
+        <translation>วันเสาร์</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SUNDAY</source>
+        <translation>วันอาทิตย์</translation>
+    </message>
+    <message>
+        <source>IDS_STR_JANUARY</source>
+        <translation>มกราคม </translation>
+    </message>
+    <message>
+        <source>IDS_STR_FEBRUARY</source>
+        <translation>กุมภาพันธ์ </translation>
+    </message>
+    <message>
+        <source>IDS_STR_MARCH</source>
+        <translation>มีนาคม </translation>
+    </message>
+    <message>
+        <source>IDS_STR_APRIL</source>
+        <translation>เมษายน </translation>
+    </message>
+    <message>
+        <source>IDS_STR_MAY</source>
+        <translation>พฤษภาคม </translation>
+    </message>
+    <message>
+        <source>IDS_STR_JUNE</source>
+        <translation>มิถุนายน </translation>
+    </message>
+    <message>
+        <source>IDS_STR_JULY</source>
+        <translation>กรกฎาคม </translation>
+    </message>
+    <message>
+        <source>IDS_STR_AUGUST</source>
+        <translation>สิงหาคม </translation>
+    </message>
+    <message>
+        <source>IDS_STR_SEMPTEMBER</source>
+        <translation>กันยายน </translation>
+    </message>
+    <message>
+        <source>IDS_STR_OCTOBER</source>
+        <translation>ตุลาคม </translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOVEMBER</source>
+        <translation>พฤศจิกายน </translation>
+    </message>
+    <message>
+        <source>IDS_STR_DECEMBER</source>
+        <translation>ธันวาคม </translation>
+    </message>
+</context>
+<context>
+    <name>Core</name>
+    <message>
+        <source>IDS_CORE_CANCEL</source>
+        <translation>ยกเลิก</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_DELETE</source>
+        <translation>ลบ</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_OK</source>
+        <translation>ตกลง</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_SAVE</source>
+        <translation>บันทึก</translation>
+    </message>
+</context>
+<context>
+    <name>Host</name>
+    <message>
+        <source>IDS_HOST_WINDOW_TITLE</source>
+        <translation>ตัวจัดการโทรศัพท์ - ปฏิทิน</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_MENU_PHONE</source>
+        <translation>โทรศัพท์(&amp;P)</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_PLUG_IN</source>
+        <translation>เสียบสายโทรศัพท์(&amp;I)</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_PULL_OUT</source>
+        <translation>ถอดสายโทรศัพท์(&amp;O)</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_RESEED</source>
+        <translation>ใส่รายการตัวอย่างใหม่(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_QUIT</source>
+        <translation>ออก(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_MENU_LANGUAGE</source>
+        <translation>ภาษา(&amp;L)</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_PHONE_CONNECTED</source>
+        <translation>เชื่อมต่อโทรศัพท์แล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_PHONE_DISCONNECTED</source>
+        <translation>ไม่ได้เชื่อมต่อโทรศัพท์</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_PAGE_MISSING</source>
+        <translation>ไม่สามารถโหลดหน้าปฏิทินได้</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_RESEED_CONFIRM</source>
+        <translation>แทนที่รายการทั้งหมดในโทรศัพท์ด้วยรายการตัวอย่าง %1 รายการหรือไม่ รายการที่คุณเพิ่มหรือแก้ไขไว้จะหายไป</translation>
+    </message>
+</context>
+</TS>

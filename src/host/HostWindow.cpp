@@ -1,0 +1,198 @@
+#include "HostWindow.h"
+
+#include "CommonUtils.h"
+#include "GrayWindowAndProgessBarMeditor.h"
+#include "HostLog.h"
+#include "HostTexts.h"
+#include "PhoneSession.h"
+#include "PluginHost.h"
+#include "Startup.h"
+#include "StatusBarMgrPlugin.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kReseedCount = 60;
+}
+
+HostWindow::HostWindow(PhoneSession *phone, QWidget *parent) : QMainWindow(parent), m_phone(phone)
+{
+    setObjectName(QStringLiteral("HostMainWindow"));
+    m_pluginHost = new PluginHost(this);
+
+    m_pageArea = new QWidget(this);
+    m_pageArea->setObjectName(QStringLiteral("HostPageArea"));
+    m_pageArea->installEventFilter(this);
+    setCentralWidget(m_pageArea);
+
+    m_phoneStatus = new QLabel(this);
+    m_phoneStatus->setObjectName(QStringLiteral("HostLabelPhoneStatus"));
+    statusBar()->addWidget(m_phoneStatus, 1);
+    m_statusBarPlugin = new StatusBarMgrPlugin(this);
+    statusBar()->addPermanentWidget(m_statusBarPlugin);
+
+    m_container.AddPlugin(QStringLiteral("StatusBarMgrPlugin"), m_statusBarPlugin);
+    Startup::SetPluginContainer(&m_container);
+    GrayWindowAndProgessBarMeditor::GetInstace()->SetAppWindow(this);
+
+    buildMenus();
+    if (m_phone)
+        connect(m_phone, &PhoneSession::connectionChanged, this, &HostWindow::updatePhoneStatus);
+    retranslate();
+}
+
+HostWindow::~HostWindow()
+{
+    shutdown();
+    if (Startup::GetPluginContainer() == &m_container)
+        Startup::SetPluginContainer(nullptr);
+}
+
+void HostWindow::buildMenus()
+{
+    m_phoneMenu = menuBar()->addMenu(QString());
+    m_plugInAction = m_phoneMenu->addAction(QString(), this, [this] {
+        if (m_phone)
+            m_phone->setConnected(true);
+    });
+    m_pullOutAction = m_phoneMenu->addAction(QString(), this, [this] {
+        if (m_phone)
+            m_phone->setConnected(false);
+    });
+    m_phoneMenu->addSeparator();
+    m_reseedAction = m_phoneMenu->addAction(QString(), this, &HostWindow::onReseed);
+    m_phoneMenu->addSeparator();
+    m_quitAction = m_phoneMenu->addAction(QString(), this, &QWidget::close);
+    m_quitAction->setShortcut(QKeySequence::Quit);
+    m_quitAction->setMenuRole(QAction::QuitRole);
+
+    m_languageMenu = menuBar()->addMenu(QString());
+    m_languageGroup = new QActionGroup(this);
+    for (const HostLanguage &language : HostLanguages::all()) {
+        QAction *action = m_languageMenu->addAction(language.nativeName);
+        action->setCheckable(true);
+        action->setData(language.code);
+        action->setChecked(language.code == m_language);
+        m_languageGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, code = language.code] { setLanguage(code); });
+    }
+}
+
+void HostWindow::retranslate()
+{
+    setWindowTitle(HostTexts::text("IDS_HOST_WINDOW_TITLE", "Phone Manager - Calendar"));
+    m_phoneMenu->setTitle(HostTexts::text("IDS_HOST_MENU_PHONE", "&Phone"));
+    m_plugInAction->setText(HostTexts::text("IDS_HOST_PLUG_IN", "Plug &in"));
+    m_pullOutAction->setText(HostTexts::text("IDS_HOST_PULL_OUT", "Pull &out"));
+    m_reseedAction->setText(HostTexts::text("IDS_HOST_RESEED", "&Reseed sample entries..."));
+    m_quitAction->setText(HostTexts::text("IDS_HOST_QUIT", "&Quit"));
+    m_languageMenu->setTitle(HostTexts::text("IDS_HOST_MENU_LANGUAGE", "&Language"));
+    m_statusBarPlugin->retranslate();
+    if (m_pageMessage)
+        showPageMessage(m_pageError);
+    updatePhoneStatus();
+}
+
+void HostWindow::updatePhoneStatus()
+{
+    const bool open = m_phone && m_phone->isOpen();
+    const bool connected = open && m_phone->isConnected();
+    m_plugInAction->setEnabled(open && !connected);
+    m_pullOutAction->setEnabled(connected);
+    m_reseedAction->setEnabled(open);
+    m_phoneStatus->setText(connected ? HostTexts::text("IDS_HOST_PHONE_CONNECTED", "Phone connected")
+                                     : HostTexts::text("IDS_HOST_PHONE_DISCONNECTED", "No phone connected"));
+    m_phoneStatus->setToolTip(open ? m_phone->storePath() : QString());
+}
+
+bool HostWindow::startPage(const QString &pluginPath)
+{
+    const QString path = pluginPath.isEmpty() ? PluginHost::defaultPluginPath() : pluginPath;
+    if (!m_pluginHost->load(path) || !m_pluginHost->showPage(m_pageArea)) {
+        showPageMessage(m_pluginHost->errorString());
+        return false;
+    }
+    return true;
+}
+
+void HostWindow::showPageMessage(const QString &detail)
+{
+    m_pageError = detail;
+    if (!m_pageMessage) {
+        m_pageMessage = new QLabel(m_pageArea);
+        m_pageMessage->setObjectName(QStringLiteral("HostLabelPageMessage"));
+        m_pageMessage->setAlignment(Qt::AlignCenter);
+        m_pageMessage->setWordWrap(true);
+        m_pageMessage->setTextFormat(Qt::PlainText);
+        auto *layout = new QVBoxLayout(m_pageArea);
+        layout->setContentsMargins(40, 40, 40, 40);
+        layout->addWidget(m_pageMessage);
+    }
+    m_pageMessage->setText(HostTexts::text("IDS_HOST_PAGE_MISSING", "The calendar page could not be loaded.") +
+                           QStringLiteral("\n\n") + detail);
+    m_pageMessage->show();
+}
+
+void HostWindow::setLanguage(const QString &code)
+{
+    if (!HostLanguages::find(code))
+        return;
+    HostLanguages::apply(code);
+    m_language = code;
+    for (QAction *action : m_languageGroup->actions())
+        action->setChecked(action->data().toString() == code);
+    retranslate();
+    m_pluginHost->notifyLanguageChanged();
+    // Texts of another length may want the page laid out anew.
+    m_pluginHost->fitPage(m_pageArea->rect());
+}
+
+void HostWindow::onReseed()
+{
+    if (!m_phone || !m_phone->isOpen())
+        return;
+    const QString question =
+        HostTexts::text("IDS_HOST_RESEED_CONFIRM", "Replace every entry on the phone with %1 sample entries? "
+                                                   "Entries you added or changed will be lost.")
+            .arg(kReseedCount);
+    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, windowTitle(), question,
+                                                QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"));
+    if (answer != QMessageBox::Ok)
+        return;
+    QString error;
+    if (!m_phone->reseed(kReseedCount, error)) {
+        qCWarning(lcHost).noquote() << error;
+        CommonUtils::ShowMessage(QMessageBox::Warning, this, windowTitle(), error);
+    }
+    updatePhoneStatus();
+}
+
+bool HostWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pageArea && event->type() == QEvent::Resize)
+        m_pluginHost->fitPage(m_pageArea->rect());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    shutdown();
+    event->accept();
+}
+
+void HostWindow::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    // From here on device events and workers stand down.
+    CommonUtils::SetShuttingDown(true);
+    m_pluginHost->destroyPage();
+}

@@ -1,0 +1,143 @@
+// The phone manager host: opens the simulated phone, loads the calendar page
+// and shows it, or with --summary / --screenshot does one job and quits.
+
+#include "Change.h"
+#include "HostLog.h"
+#include "HostOptions.h"
+#include "HostSummary.h"
+#include "HostWindow.h"
+#include "PageSettleWaiter.h"
+#include "PhoneSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+constexpr int kScreenshotWaitMs = 20000;
+
+bool haveDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// QCoreApplication leaves Qt's GUI options in place; --summary has no use for them.
+QStringList withoutPlatformOption(QStringList args)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("-platform") || args[i] == QLatin1String("--platform")) {
+            args.remove(i, qMin(2, int(args.size() - i)));
+            --i;
+        }
+    }
+    return args;
+}
+
+// Files and images are found relative to the program, wherever it was started from.
+void enterApplicationDir()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (!QDir::setCurrent(appDir))
+        qCWarning(lcHost).noquote() << "cannot change to the application directory" << appDir;
+    Change::SetTranslationsDir(appDir + QStringLiteral("/translations"));
+}
+
+bool saveScreenshot(QWidget *window, const QString &file, QTextStream &err)
+{
+    const QPixmap pixmap = window->grab();
+    const QByteArray format = QFileInfo(file).suffix().isEmpty() ? QByteArray("png") : QByteArray();
+    if (pixmap.isNull() || !pixmap.save(file, format.isEmpty() ? nullptr : format.constData())) {
+        err << "error: cannot write the screenshot to " << file << Qt::endl;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString startDir = QDir::currentPath();
+    const bool summary = argvAsksForSummary(argc, argv);
+    const bool screenshot = argvAsksForScreenshot(argc, argv);
+    if (!summary && !argvChoosesPlatform(argc, argv) && !haveDisplay()) {
+        if (screenshot) {
+            qputenv("QT_QPA_PLATFORM", "offscreen"); // a server has no display; the picture needs none
+        } else {
+            std::fprintf(stderr, "calendar-host: no display found. Start it in a desktop session, or use "
+                                 "--screenshot FILE (or -platform offscreen) to run without one.\n");
+            return 2;
+        }
+    }
+
+    std::unique_ptr<QCoreApplication> app;
+    if (summary)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("calendar-host"));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    HostOptions options;
+    QString message;
+    switch (parseHostOptions(withoutPlatformOption(QCoreApplication::arguments()), startDir, options, message)) {
+    case HostParseResult::Help:
+        out << message;
+        return 0;
+    case HostParseResult::Error:
+        err << "calendar-host: " << message << Qt::endl << "Try --help." << Qt::endl;
+        return 2;
+    case HostParseResult::Ok:
+        break;
+    }
+
+    enterApplicationDir();
+
+    PhoneSession phone;
+    QString error;
+    if (!phone.open(options.storePath, options.seedCount, error)) {
+        err << "calendar-host: " << error << Qt::endl;
+        if (!summary && options.screenshotFile.isEmpty())
+            QMessageBox::critical(nullptr, QStringLiteral("calendar-host"), error);
+        return 1;
+    }
+
+    if (summary) {
+        phone.setConnected(true);
+        out << "store: " << phone.storePath() << Qt::endl;
+        return printPhoneSummary(out, err);
+    }
+
+    HostWindow window(&phone);
+    window.setLanguage(options.language);
+    window.resize(1180, 760);
+    window.show();
+    window.startPage(options.pluginPath);
+    // The page is up and listening: plug the phone in.
+    phone.setConnected(true);
+
+    int exitCode = 0;
+    PageSettleWaiter waiter;
+    if (!options.screenshotFile.isEmpty()) {
+        QObject::connect(&waiter, &PageSettleWaiter::settled, &window, [&](bool inTime) {
+            if (!inTime)
+                err << "calendar-host: the page was still busy after " << kScreenshotWaitMs / 1000
+                    << " s; taking the screenshot anyway" << Qt::endl;
+            exitCode = saveScreenshot(&window, options.screenshotFile, err) ? 0 : 1;
+            window.close();
+        });
+        waiter.start(kScreenshotWaitMs);
+    }
+
+    const int loopResult = QCoreApplication::exec();
+    window.shutdown();
+    phone.close();
+    return exitCode != 0 ? exitCode : loopResult;
+}

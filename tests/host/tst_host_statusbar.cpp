@@ -1,0 +1,166 @@
+// The host's status-bar plug-in as a page drives it through IStatusBarUI, and
+// how the page finds it in the plug-in container.
+
+#include "HostWindow.h"
+#include "IStatusBarUI.h"
+#include "Startup.h"
+#include "StatusBarMgrPlugin.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+int g_cancelCalls = 0;
+int countCancel()
+{
+    ++g_cancelCalls;
+    return 0;
+}
+} // namespace
+
+class TestHostStatusBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { g_cancelCalls = 0; }
+
+    void showProgressBar_data();
+    void showProgressBar();
+    void positionAndText();
+    void closeAndReopen();
+    void cancelCallsTheFunctionOnce();
+    void containerFindsStatusBar();
+};
+
+void TestHostStatusBar::showProgressBar_data()
+{
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<bool>("counted");
+    QTest::addColumn<bool>("withCancel");
+    QTest::addColumn<int>("barMin");
+    QTest::addColumn<int>("barMax");
+
+    QTest::newRow("counted, cancellable") << 0 << 5 << true << true << 0 << 5;
+    QTest::newRow("one item runs as busy indicator") << 0 << 1 << false << true << 0 << 0;
+    QTest::newRow("no cancel function") << 0 << 3 << true << false << 0 << 3;
+    QTest::newRow("max below min") << 4 << 2 << true << true << 4 << 4;
+}
+
+void TestHostStatusBar::showProgressBar()
+{
+    QFETCH(int, min);
+    QFETCH(int, max);
+    QFETCH(bool, counted);
+    QFETCH(bool, withCancel);
+    QFETCH(int, barMin);
+    QFETCH(int, barMax);
+
+    QWidget window;
+    auto *bar = new StatusBarMgrPlugin(&window);
+    window.show();
+    IStatusBarUI *ui = bar;
+    QVERIFY(!bar->isVisible());
+
+    ui->ShowProgressBar(min, max, QStringLiteral("Deleting <b>entries</b>"), counted,
+                        withCancel ? &countCancel : nullptr, 0);
+    QVERIFY(bar->IsProgressShown());
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->progressBar()->minimum(), barMin);
+    QCOMPARE(bar->progressBar()->maximum(), barMax);
+    QCOMPARE(bar->cancelButton()->isVisible(), withCancel);
+    QCOMPARE(bar->textLabel()->text(), QStringLiteral("Deleting <b>entries</b>"));
+    // Names from the phone are never rendered as markup.
+    QCOMPARE(bar->textLabel()->textFormat(), Qt::PlainText);
+}
+
+void TestHostStatusBar::positionAndText()
+{
+    StatusBarMgrPlugin bar;
+    IStatusBarUI *ui = &bar;
+    ui->ShowProgressBar(0, 5, QStringLiteral("start"), true, &countCancel, 0);
+
+    ui->SetProgressValue(3);
+    QCOMPARE(bar.progressBar()->value(), 3);
+    ui->SetProgressText(QStringLiteral("Dentist"));
+    QCOMPARE(bar.textLabel()->text(), QStringLiteral("Dentist"));
+    QCOMPARE(bar.progressBar()->value(), 3); // the text alone leaves the position
+    ui->SetProgressValue(9);
+    QCOMPARE(bar.progressBar()->value(), 5); // past the end shows as done
+    ui->SetProgressValue(-1);
+    QCOMPARE(bar.progressBar()->value(), 0);
+}
+
+void TestHostStatusBar::closeAndReopen()
+{
+    QWidget window;
+    auto *bar = new StatusBarMgrPlugin(&window);
+    window.show();
+    IStatusBarUI *ui = bar;
+    QSignalSpy shown(bar, &StatusBarMgrPlugin::progressShownChanged);
+
+    // Closing what was never opened is harmless.
+    ui->CloseProgressBar(0, 1, QString(), QString(), 0);
+    QCOMPARE(shown.count(), 0);
+
+    ui->ShowProgressBar(0, 4, QStringLiteral("a"), true, &countCancel, 0);
+    ui->SetProgressValue(4);
+    ui->CloseProgressBar(0, 1, QString(), QString(), 0);
+    QVERIFY(!bar->IsProgressShown());
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(shown.at(1).at(0).toBool(), false);
+
+    // A second operation starts from its own beginning.
+    ui->ShowProgressBar(0, 7, QStringLiteral("b"), true, &countCancel, 0);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->progressBar()->maximum(), 7);
+    QCOMPARE(bar->progressBar()->value(), 0);
+    QCOMPARE(bar->textLabel()->text(), QStringLiteral("b"));
+}
+
+void TestHostStatusBar::cancelCallsTheFunctionOnce()
+{
+    QWidget window;
+    auto *bar = new StatusBarMgrPlugin(&window);
+    window.show();
+    IStatusBarUI *ui = bar;
+
+    ui->ShowProgressBar(0, 5, QStringLiteral("x"), true, &countCancel, 0);
+    QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+    QCOMPARE(g_cancelCalls, 1);
+    QVERIFY(!bar->cancelButton()->isEnabled());
+    QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+    QCOMPARE(g_cancelCalls, 1);
+
+    // The next operation can be cancelled again.
+    ui->CloseProgressBar(0, 1, QString(), QString(), 0);
+    ui->ShowProgressBar(0, 2, QStringLiteral("y"), true, &countCancel, 0);
+    QVERIFY(bar->cancelButton()->isEnabled());
+    QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+    QCOMPARE(g_cancelCalls, 2);
+}
+
+void TestHostStatusBar::containerFindsStatusBar()
+{
+    {
+        HostWindow window(nullptr);
+        PluginContainer *container = Startup::GetPluginContainer();
+        QCOMPARE(container, window.pluginContainer());
+        QObject *plugin = container->GetPlugin(QStringLiteral("StatusBarMgrPlugin"));
+        QCOMPARE(plugin, static_cast<QObject *>(window.statusBarPlugin()));
+        // The page casts by the interface identifier.
+        auto *byIid = static_cast<IStatusBarUI *>(plugin->qt_metacast(IStatusBarUI_iid));
+        QCOMPARE(byIid, static_cast<IStatusBarUI *>(window.statusBarPlugin()));
+        QCOMPARE(qobject_cast<IStatusBarUI *>(plugin), byIid);
+        QVERIFY(!container->GetPlugin(QStringLiteral("NoSuchPlugin")));
+    }
+    // The window's container goes with it.
+    QVERIFY(!Startup::GetPluginContainer());
+}
+
+QTEST_MAIN(TestHostStatusBar)
+#include "tst_host_statusbar.moc"
