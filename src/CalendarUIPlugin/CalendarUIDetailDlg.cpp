@@ -1,0 +1,560 @@
+#include "CalendarUIDetailDlg.h"
+
+#include "CalendarListModel.h"
+#include "CalendarLog.h"
+#include "CalendarRepeatRule.h"
+#include "CalendarUIDetailEdit.h"
+#include "CalendarUILogic.h"
+#include "Change.h"
+#include "CommonUtils.h"
+#include "CustomScrollBar.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using CalendarRepeatRule::Text;
+
+namespace {
+
+const int kCaptionWidth = 75;
+const int kRowHeight = 32;
+const int kButtonWidth = 75;
+
+QLabel *makeLabel(QWidget *parent, const QString &text = QString())
+{
+    auto *label = new QLabel(text, parent);
+    // Texts come from the phone: never rendered as rich text.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+CCalendarUIDetailDlg::CCalendarUIDetailDlg(QWidget *parent) : QFrame(parent)
+{
+    initWidget();
+    initObjectName();
+    assembleWidget();
+    setWidgetProterty();
+    initConnectSignalSlot();
+}
+
+CCalendarUIDetailDlg::~CCalendarUIDetailDlg() = default;
+
+void CCalendarUIDetailDlg::initWidget()
+{
+    CAL_LOG_ENTER();
+    m_pLogic = CCalendarUILogic::Instance();
+    m_pListModel = CalendarListModel::GetInstance();
+
+    m_pStackedWidget = new QStackedWidget(this);
+    m_pViewPage = new QWidget(m_pStackedWidget);
+    m_pDetailEdit = new CCalendarUIDetailEdit(m_pStackedWidget);
+
+    m_pTopWidget = new QWidget(m_pViewPage);
+    m_pTitleCaption = makeLabel(m_pTopWidget, Text("IDS_STR_TITLE"));
+    m_pTitleScrollArea = new QScrollArea(m_pTopWidget);
+    m_pTitleLabel = makeLabel(m_pTitleScrollArea);
+
+    m_pViewScrollArea = new QScrollArea(m_pViewPage);
+    m_pContentWidget = new QWidget(m_pViewScrollArea);
+
+    auto row = [this](QWidget *&widget, QLabel *&caption, QLabel *&value, const char *key) {
+        widget = new QWidget(m_pContentWidget);
+        caption = makeLabel(widget, Text(key));
+        value = makeLabel(widget);
+    };
+    row(m_pLocationWidget, m_pLocationCaption, m_pLocationLabel, "IDS_STR_LOCATION");
+    row(m_pStartWidget, m_pStartCaption, m_pStartLabel, "IDS_STR_START_TIME");
+    row(m_pEndWidget, m_pEndCaption, m_pEndLabel, "IDS_STR_END_TIME");
+    m_pAlldayWidget = new QWidget(m_pContentWidget);
+    m_pAlldayCheck = new QCheckBox(m_pAlldayWidget);
+    m_pAlldayLabel = makeLabel(m_pAlldayWidget, Text("IDS_STR_END_ALL_DAY_TASK"));
+    row(m_pSummaryWidget, m_pSummaryCaption, m_pSummaryLabel, "IDS_STR_SUMMARY");
+    row(m_pRepeatWidget, m_pRepeatCaption, m_pRepeatLabel, "IDS_STR_REPEATED");
+    row(m_pRemindWidget, m_pRemindCaption, m_pRemindLabel, "IDS_STR_REMIND");
+
+    m_pButtonWidget = new QWidget(this);
+    m_pEditButton = new QPushButton(Text("IDS_STR_EDIT"), m_pButtonWidget);
+    m_pDeleteButton =
+        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_DELETE"), QStringLiteral("Core")), m_pButtonWidget);
+    m_pSaveButton =
+        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("Core")), m_pButtonWidget);
+    m_pCancelButton =
+        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_CANCEL"), QStringLiteral("Core")), m_pButtonWidget);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::initObjectName()
+{
+    m_pButtonWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_ButtonWidget"));
+    m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TopWidget"));
+    m_pTitleLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title"));
+    m_pTitleScrollArea->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TitleScorll"));
+}
+
+void CCalendarUIDetailDlg::assembleWidget()
+{
+    CAL_LOG_ENTER();
+    auto *topLayout = new QHBoxLayout(m_pTopWidget);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(m_pTitleCaption, 0, Qt::AlignVCenter);
+    topLayout->addWidget(m_pTitleScrollArea);
+    m_pTitleScrollArea->setWidget(m_pTitleLabel);
+
+    auto rowLayout = [](QWidget *row, QWidget *first, QWidget *second, int bottomMargin) {
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, bottomMargin);
+        layout->addWidget(first, 0, Qt::AlignVCenter);
+        layout->addWidget(second, 1);
+    };
+    rowLayout(m_pLocationWidget, m_pLocationCaption, m_pLocationLabel, 10);
+    rowLayout(m_pStartWidget, m_pStartCaption, m_pStartLabel, 10);
+    rowLayout(m_pEndWidget, m_pEndCaption, m_pEndLabel, 10);
+    rowLayout(m_pAlldayWidget, m_pAlldayCheck, m_pAlldayLabel, 10);
+    rowLayout(m_pSummaryWidget, m_pSummaryCaption, m_pSummaryLabel, 10);
+    rowLayout(m_pRepeatWidget, m_pRepeatCaption, m_pRepeatLabel, 10);
+    rowLayout(m_pRemindWidget, m_pRemindCaption, m_pRemindLabel, 0);
+
+    auto *contentLayout = new QVBoxLayout(m_pContentWidget);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : {m_pLocationWidget, m_pStartWidget, m_pEndWidget, m_pAlldayWidget, m_pSummaryWidget,
+                       m_pRepeatWidget, m_pRemindWidget})
+        contentLayout->addWidget(w);
+    contentLayout->addStretch();
+    m_pViewScrollArea->setWidget(m_pContentWidget);
+
+    auto *viewLayout = new QVBoxLayout(m_pViewPage);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addWidget(m_pTopWidget);
+    viewLayout->addWidget(m_pViewScrollArea);
+
+    m_pStackedWidget->addWidget(m_pViewPage);
+    m_pStackedWidget->addWidget(m_pDetailEdit);
+
+    auto *buttonLayout = new QHBoxLayout(m_pButtonWidget);
+    buttonLayout->setContentsMargins(9, 0, 9, 0);
+    buttonLayout->addWidget(m_pEditButton);
+    buttonLayout->addWidget(m_pDeleteButton);
+    buttonLayout->addStretch();
+    buttonLayout->addWidget(m_pSaveButton);
+    buttonLayout->addWidget(m_pCancelButton);
+
+    m_pMainLayout = new QVBoxLayout(this);
+    m_pMainLayout->setContentsMargins(4, 5, 4, 0);
+    m_pMainLayout->setAlignment(Qt::AlignTop);
+    m_pMainLayout->addWidget(m_pStackedWidget);
+    m_pMainLayout->addWidget(m_pButtonWidget);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::setWidgetProterty()
+{
+    CAL_LOG_ENTER();
+    m_pTopWidget->setFixedHeight(70);
+    m_pTitleCaption->setFixedWidth(45);
+    m_pTitleLabel->setWordWrap(true);
+    m_pTitleScrollArea->setFrameShape(QFrame::NoFrame);
+    m_pTitleScrollArea->setWidgetResizable(true);
+    m_pTitleScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTitleScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pTitleScrollArea));
+    m_pTitleScrollArea->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    for (QLabel *caption :
+         {m_pLocationCaption, m_pStartCaption, m_pEndCaption, m_pSummaryCaption, m_pRepeatCaption, m_pRemindCaption})
+        caption->setFixedWidth(kCaptionWidth);
+    for (QLabel *value : {m_pLocationLabel, m_pSummaryLabel, m_pRepeatLabel, m_pRemindLabel})
+        value->setWordWrap(true);
+    for (QWidget *row : {m_pStartWidget, m_pEndWidget, m_pAlldayWidget, m_pRepeatWidget})
+        row->setFixedHeight(kRowHeight);
+    m_pAlldayCheck->setFixedWidth(15);
+    m_pAlldayCheck->setEnabled(false);
+    m_pAlldayCheck->setChecked(true);
+
+    m_pContentWidget->setStyleSheet(QStringLiteral("background-color:white"));
+    m_pViewScrollArea->setFrameShape(QFrame::NoFrame);
+    m_pViewScrollArea->setWidgetResizable(true);
+    m_pViewScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pViewScrollArea));
+    m_pViewScrollArea->setHorizontalScrollBar(new CustomScrollBar(Qt::Horizontal, m_pViewScrollArea));
+
+    m_pButtonWidget->setFixedHeight(30);
+    for (QPushButton *button : {m_pEditButton, m_pDeleteButton, m_pSaveButton, m_pCancelButton}) {
+        button->setFixedWidth(kButtonWidth);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    m_pSaveButton->hide();
+    m_pCancelButton->hide();
+    m_pSaveButton->setEnabled(false);
+    m_pEditButton->setEnabled(m_bEditDeleteEnabled);
+    m_pDeleteButton->setEnabled(m_bEditDeleteEnabled);
+    m_pStackedWidget->setCurrentIndex(0);
+
+    // Nothing shown yet: only the rows that are always there.
+    for (QWidget *row : {m_pLocationWidget, m_pAlldayWidget, m_pSummaryWidget, m_pRepeatWidget, m_pRemindWidget})
+        row->hide();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::initConnectSignalSlot()
+{
+    CAL_LOG_ENTER();
+    using Self = CCalendarUIDetailDlg;
+    connect(m_pSaveButton, &QPushButton::clicked, this, &Self::onSaveButtonClicked);
+    connect(m_pCancelButton, &QPushButton::clicked, this, &Self::onCancel);
+    connect(m_pEditButton, &QPushButton::clicked, this, &Self::onEditContentInfo);
+    connect(m_pDeleteButton, &QPushButton::clicked, this, &Self::onDeleteRecord);
+    connect(m_pDetailEdit, &CCalendarUIDetailEdit::DetailChanged, this, &Self::onDetailChanged);
+    CAL_LOG_LEAVE();
+}
+
+// ---------------------------------------------------------------------------
+// View page
+
+void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
+{
+    CAL_LOG_ENTER();
+    if (!m_pTitleLabel || !m_pLocationLabel || !m_pStartLabel || !m_pEndLabel || !m_pSummaryLabel || !m_pRepeatLabel ||
+        !m_pRemindLabel) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    QString title;
+    QString location;
+    QString start;
+    QString end;
+    QString rawEnd;
+    QString summary;
+    QString repeat;
+    QString remind;
+    bool allday = false;
+    // The account belongs to this record only; one without "x_account" must
+    // not be saved under the account of the record shown before it.
+    m_strRecordAccount.clear();
+
+    for (const CalendarRecordDetail &detail : record.details) {
+        const QString value = detail.values.value(0);
+        const QString &name = detail.name;
+        if (name == CalendarFieldName::Title) {
+            title = value.isEmpty() ? Text("IDS_STR_NO_TITLE") : value;
+        } else if (name == CalendarFieldName::Location) {
+            location = value;
+        } else if (name == CalendarFieldName::Summary) {
+            summary = value;
+        } else if (name == CalendarFieldName::StartTime) {
+            start = CommonUtils::GetDateTimeStringFromString(value);
+        } else if (name == CalendarFieldName::EndTime) {
+            end = CommonUtils::GetDateTimeStringFromString(value);
+            rawEnd = value;
+        } else if (name == CalendarFieldName::AllDay) {
+            allday = value.toInt(nullptr, 10) != 0;
+        } else if (name == CalendarFieldName::Repeat) {
+            repeat = value.isEmpty() ? QString() : GetRepeatDescription(value);
+        } else if (name == CalendarFieldName::Alarm) {
+            QStringList lines;
+            for (const QString &alarm : detail.values)
+                lines << CommonUtils::GetDateTimeStringFromString(alarm);
+            remind = lines.join(QStringLiteral("\r\n"));
+        } else if (name == CalendarFieldName::Account) {
+            m_strRecordAccount = value;
+        }
+    }
+    if (allday) {
+        const int blank = start.indexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            start = start.left(blank);
+        end = GetAllDayEndDate(rawEnd);
+    }
+
+    m_pTitleLabel->setText(title);
+    m_pTitleLabel->adjustSize();
+    m_pLocationLabel->setText(location);
+    m_pStartLabel->setText(start);
+    m_pEndLabel->setText(end);
+    m_pSummaryLabel->setText(summary);
+    m_pRepeatLabel->setText(repeat);
+    m_pRemindLabel->setText(remind);
+    m_pLocationWidget->setVisible(!location.isEmpty());
+    m_pAlldayWidget->setVisible(allday);
+    m_pAlldayCheck->setChecked(true);
+    m_pSummaryWidget->setVisible(!summary.isEmpty());
+    m_pRepeatWidget->setVisible(!repeat.isEmpty());
+    m_pRemindWidget->setVisible(!remind.isEmpty());
+    CAL_LOG_LEAVE();
+}
+
+QString CCalendarUIDetailDlg::GetAllDayEndDate(const QString &value)
+{
+    QDate date;
+    QTime time(0, 0);
+    if (!CommonUtils::GetDateFromString(value, date) || !date.isValid())
+        return QString();
+    CommonUtils::GetTimeFromString(value, time);
+    // The end is stored as local midnight after the last day, in UTC: the last
+    // day is the day before the LOCAL date of that moment (east of UTC the
+    // UTC date is already the day before).
+    const QDate local = QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC).toLocalTime().date();
+    const QDate last = local.addDays(-1);
+    const QChar zero = QLatin1Char('0');
+    return QStringLiteral("%1-%2-%3")
+        .arg(last.year(), 4, 10, zero)
+        .arg(last.month(), 2, 10, zero)
+        .arg(last.day(), 2, 10, zero);
+}
+
+QString CCalendarUIDetailDlg::GetWeekdayNameByCode(const QString &code)
+{
+    return CCalendarUIDetailEdit::GetWeekdayName(CalendarRepeatRule::WeekdayOfCode(code));
+}
+
+QString CCalendarUIDetailDlg::GetRepeatDescription(const QString &rule)
+{
+    using namespace CalendarRepeatRule;
+    const Match m = Parse(rule);
+    const bool concatenated = UsesConcatenatedForms();
+    const QString open = QStringLiteral("(");
+    const QString close = QStringLiteral(")");
+    switch (m.pattern) {
+    case DailyPattern:
+        return Text("IDS_STR_EVERYDAY");
+    case WorkdayPattern:
+        return Text("IDS_STR_WORKDAY");
+    case TwoWeekWorkdayPattern:
+        return Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY");
+    case WeekendPattern:
+        return Text("IDS_STR_WEEKEND");
+    case WeeklyPattern:
+        return concatenated ? Text("IDS_STR_EVERY_WEEK") + open + GetWeekdayNameByCode(m.c1) + close
+                            : Text("IDS_STR_EVERY_WEEK").arg(GetWeekdayNameByCode(m.c1));
+    case TwoWeeklyPattern:
+        return concatenated ? Text("IDS_STR_EVERY_TWO_WEEKS") + open + GetWeekdayNameByCode(m.c1) + close
+                            : Text("IDS_STR_EVERY_TWO_WEEKS").arg(GetWeekdayNameByCode(m.c1));
+    case MonthlyPosPattern: {
+        const QString ordinal = m_pDetailEdit->GetOrdinalName(m.c1.toInt(nullptr, 10));
+        const QString weekday = GetWeekdayNameByCode(m.c2);
+        return concatenated ? Text("IDS_STR_EVERY_MONTH_WEEKDAY") + ordinal + weekday + Text("IDS_STR_MONTH")
+                            : Text("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday);
+    }
+    case MonthlyDayPattern:
+        return concatenated ? Text("IDS_STR_EVERY_MONTH_DAY") + open + m.c1 + Text("IDS_STR_DAY") + close
+                            : Text("IDS_STR_EVERY_MONTH_DAY").arg(m.c1);
+    case YearlyPattern: {
+        const QString month = m_pDetailEdit->GetMonthName(m.c1.toInt(nullptr, 10));
+        // The placeholder text of other languages is filled like the selector's
+        // label; appending to it would show its raw "%1 %2".
+        return concatenated ? Text("IDS_STR_EVERY_YEAR") + open + month + m.c2 + Text("IDS_STR_DAY") + close
+                            : Text("IDS_STR_EVERY_YEAR").arg(month).arg(m.c2);
+    }
+    case NoPattern:
+        break;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Modes and the save flow
+
+void CCalendarUIDetailDlg::ShowViewMode()
+{
+    m_pStackedWidget->setCurrentIndex(0);
+    m_pSaveButton->hide();
+    m_pSaveButton->setEnabled(false);
+    m_pCancelButton->hide();
+    m_pCancelButton->setEnabled(false);
+    m_pEditButton->show();
+    m_pDeleteButton->show();
+    m_pEditButton->setEnabled(m_bEditDeleteEnabled);
+    m_pDeleteButton->setEnabled(m_bEditDeleteEnabled);
+}
+
+void CCalendarUIDetailDlg::ShowEditMode()
+{
+    m_pStackedWidget->setCurrentIndex(1);
+    m_pSaveButton->show();
+    m_pSaveButton->setEnabled(false);
+    m_pCancelButton->show();
+    m_pCancelButton->setEnabled(true);
+    m_pEditButton->hide();
+    m_pEditButton->setEnabled(false);
+    m_pDeleteButton->hide();
+    m_pDeleteButton->setEnabled(false);
+}
+
+bool CCalendarUIDetailDlg::askSaveChanges()
+{
+    const int answer = CommonUtils::ShowMessage(
+        QMessageBox::Question, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_SAVE_CHANGE"),
+        QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"), QString(), false,
+        Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
+    return answer == QMessageBox::Ok;
+}
+
+void CCalendarUIDetailDlg::setRemindLimit()
+{
+    m_pDetailEdit->SetMaxRemindCount(m_strCalendarAccount.contains(QLatin1Char('@')) ? 1 : 5);
+}
+
+void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
+{
+    CAL_LOG_ENTER();
+    if (!m_pSaveButton) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_pSaveButton->isEnabled()) {
+        if (askSaveChanges()) {
+            SaveContact();
+            CAL_LOG_LEAVE();
+            return;
+        }
+        m_pSaveButton->setEnabled(false);
+    }
+    m_currentRecord = record;
+    m_savedRecord = record;
+    setContactDetail(record);
+    ShowViewMode();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::NewContact()
+{
+    CAL_LOG_ENTER();
+    if (m_pSaveButton && m_pSaveButton->isEnabled()) {
+        if (!askSaveChanges())
+            return;
+        // A failed save keeps the form with what the user typed.
+        if (!SaveContact())
+            return;
+    }
+    m_strRecordAccount.clear();
+    m_currentRecord = CalendarRecord();
+    setRemindLimit();
+    m_pDetailEdit->SetRecordContent(m_currentRecord);
+    ShowEditMode();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::onEditContentInfo()
+{
+    CAL_LOG_ENTER();
+    setRemindLimit();
+    m_pDetailEdit->SetRecordContent(m_currentRecord);
+    ShowEditMode();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::onSaveButtonClicked()
+{
+    CAL_LOG_ENTER();
+    SaveContact();
+    m_bEditDeleteEnabled = true;
+    ShowViewMode();
+    CAL_LOG_LEAVE();
+}
+
+bool CCalendarUIDetailDlg::SaveContact()
+{
+    CAL_LOG_ENTER();
+    if (!m_pDetailEdit || !m_pLogic) {
+        CAL_LOG_ARG_NULL();
+        return false;
+    }
+    m_pDetailEdit->GetRecordContent(m_currentRecord);
+
+    const bool isNew = m_currentRecord.iid < 0;
+    CalendarRecordDetail account;
+    account.name = CalendarFieldName::Account;
+    if (isNew)
+        account.values << (m_strCalendarAccount.isEmpty() ? m_strDefaultAccount : m_strCalendarAccount);
+    else
+        account.values << m_strRecordAccount;
+    m_currentRecord.details.append(account);
+
+    int newId = -1;
+    const int result = isNew ? m_pLogic->AddRecord(0, m_currentRecord.details, newId)
+                             : m_pLogic->UpdateRecord(0, m_currentRecord.iid, m_currentRecord.details);
+    if (result != 0) {
+        CAL_LOG_WARN(qPrintable(QStringLiteral("saving the entry failed: %1").arg(result)));
+        CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_FAILED"),
+                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), true,
+                                 Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+        CAL_LOG_LEAVE();
+        return false;
+    }
+
+    if (isNew && newId != -1)
+        m_currentRecord.iid = newId;
+    m_savedRecord = m_currentRecord;
+    m_pSaveButton->setEnabled(false);
+    if (m_pListModel)
+        m_pListModel->AddRecord(m_savedRecord, -1, true);
+    else
+        CAL_LOG_ARG_NULL();
+    m_pLogic->GetSummaryInfo();
+    CAL_LOG_LEAVE();
+    return true;
+}
+
+void CCalendarUIDetailDlg::onCancel()
+{
+    CAL_LOG_ENTER();
+    if (!m_pListModel || !m_pSaveButton) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    if (m_pSaveButton->isEnabled()) {
+        if (askSaveChanges()) {
+            SaveContact();
+            CAL_LOG_LEAVE();
+            return;
+        }
+        m_pSaveButton->setEnabled(false);
+    }
+    m_currentRecord = m_savedRecord;
+    m_pListModel->AddRecord(m_currentRecord, -1, true);
+    m_pDetailEdit->ResetRemindTimes();
+    m_bEditDeleteEnabled = true;
+    ShowViewMode();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::onDeleteRecord()
+{
+    // Only an entry the phone holds can be deleted (an unsaved new one has no id).
+    if (m_currentRecord.iid < 0)
+        return;
+    emit signDeleteRecord(m_currentRecord.iid);
+}
+
+void CCalendarUIDetailDlg::onDetailChanged()
+{
+    if (m_pSaveButton)
+        m_pSaveButton->setEnabled(true);
+}
+
+void CCalendarUIDetailDlg::SetEditDeleteEnabled(bool enabled)
+{
+    if (!m_pEditButton || !m_pDeleteButton) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    m_bEditDeleteEnabled = enabled;
+    m_pEditButton->setEnabled(enabled);
+    m_pDeleteButton->setEnabled(enabled);
+}
+
+void CCalendarUIDetailDlg::SetCalendarAccount(const QString &account)
+{
+    m_strCalendarAccount = account;
+}
+
+void CCalendarUIDetailDlg::SetDefaultAccount(const QString &account)
+{
+    m_strDefaultAccount = account;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+// The right-hand panel of the page: the selected entry read-only (view mode)
+// or the edit form (edit mode), and the save flow to the phone and the list.
+
+#include "CalendarGlobal.h"
+#include "CalendarTypes.h"
+
+#include <QFrame>
+#include <QString>
+
+class CCalendarUIDetailEdit;
+class CCalendarUILogic;
+class CalendarListModel;
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+class CALENDARUI_EXPORT CCalendarUIDetailDlg : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit CCalendarUIDetailDlg(QWidget *parent = nullptr);
+    ~CCalendarUIDetailDlg() override;
+
+    // Shows a record in view mode (the list selection changed).
+    void SetContact(const CalendarRecord &record);
+    // Starts a new entry in edit mode.
+    void NewContact();
+    void SetEditDeleteEnabled(bool enabled);
+    void SetCalendarAccount(const QString &account);
+    void SetDefaultAccount(const QString &account);
+
+    // Words for a stored repeat rule; empty when the rule is not one we read.
+    QString GetRepeatDescription(const QString &rule);
+    QString GetWeekdayNameByCode(const QString &code);
+    // The last day of an all-day entry from its stored end, as yyyy-MM-dd.
+    QString GetAllDayEndDate(const QString &value);
+
+signals:
+    void signDeleteRecord(int lID);
+
+private slots:
+    void onSaveButtonClicked();
+    void onCancel();
+    void onEditContentInfo();
+    void onDeleteRecord();
+    void onDetailChanged();
+
+private:
+    friend class DetailTestAccess;
+
+    void initWidget();
+    void initObjectName();
+    void assembleWidget();
+    void setWidgetProterty();
+    void initConnectSignalSlot();
+
+    void setContactDetail(const CalendarRecord &record);
+    // true when the phone took the entry.
+    bool SaveContact();
+    void ShowViewMode();
+    void ShowEditMode();
+    bool askSaveChanges();
+    void setRemindLimit();
+
+    CCalendarUILogic *m_pLogic = nullptr;
+    CalendarListModel *m_pListModel = nullptr;
+    CCalendarUIDetailEdit *m_pDetailEdit = nullptr;
+    QStackedWidget *m_pStackedWidget = nullptr;
+    QString m_strCalendarAccount;
+    QString m_strRecordAccount;
+    QString m_strDefaultAccount;
+    CalendarRecord m_currentRecord;
+    CalendarRecord m_savedRecord;
+    bool m_bEditDeleteEnabled = false;
+
+    // View page
+    QVBoxLayout *m_pMainLayout = nullptr;
+    QWidget *m_pViewPage = nullptr;
+    QWidget *m_pTopWidget = nullptr;
+    QLabel *m_pTitleCaption = nullptr;
+    QScrollArea *m_pTitleScrollArea = nullptr;
+    QLabel *m_pTitleLabel = nullptr;
+    QScrollArea *m_pViewScrollArea = nullptr;
+    QWidget *m_pContentWidget = nullptr;
+
+    QWidget *m_pLocationWidget = nullptr;
+    QLabel *m_pLocationCaption = nullptr;
+    QLabel *m_pLocationLabel = nullptr;
+    QWidget *m_pStartWidget = nullptr;
+    QLabel *m_pStartCaption = nullptr;
+    QLabel *m_pStartLabel = nullptr;
+    QWidget *m_pEndWidget = nullptr;
+    QLabel *m_pEndCaption = nullptr;
+    QLabel *m_pEndLabel = nullptr;
+    QWidget *m_pAlldayWidget = nullptr;
+    QCheckBox *m_pAlldayCheck = nullptr;
+    QLabel *m_pAlldayLabel = nullptr;
+    QWidget *m_pSummaryWidget = nullptr;
+    QLabel *m_pSummaryCaption = nullptr;
+    QLabel *m_pSummaryLabel = nullptr;
+    QWidget *m_pRepeatWidget = nullptr;
+    QLabel *m_pRepeatCaption = nullptr;
+    QLabel *m_pRepeatLabel = nullptr;
+    QWidget *m_pRemindWidget = nullptr;
+    QLabel *m_pRemindCaption = nullptr;
+    QLabel *m_pRemindLabel = nullptr;
+
+    // Button bar
+    QWidget *m_pButtonWidget = nullptr;
+    QPushButton *m_pEditButton = nullptr;
+    QPushButton *m_pDeleteButton = nullptr;
+    QPushButton *m_pSaveButton = nullptr;
+    QPushButton *m_pCancelButton = nullptr;
+};

@@ -1,0 +1,913 @@
+#include "CalendarUIDetailEdit.h"
+
+#include "CalendarLog.h"
+#include "CalendarRepeatRule.h"
+#include "CommonUtils.h"
+#include "CustomScrollBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+using CalendarRepeatRule::Text;
+
+namespace {
+
+const int kCaptionWidth = 75;
+const int kTitleCaptionWidth = 45;
+const int kEditWidth = 109;
+const int kEditHeight = 25;
+const int kRowHeight = 32;
+const int kRowWidth = 305;
+const int kRemindAreaWidth = 311;
+
+// Local wall-clock order of two moments, as the user reads them.
+bool isEarlier(const QDate &d1, const QTime &t1, const QDate &d2, const QTime &t2)
+{
+    return d1 < d2 || (d1 == d2 && t1 < t2);
+}
+
+// Now, to the minute: the form shows and stores minutes only, so seconds must
+// not make two moments that look equal compare unequal.
+void currentMinute(QDate &date, QTime &time)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    date = now.date();
+    time = QTime(now.time().hour(), now.time().minute());
+}
+
+QLabel *makeCaption(const QString &text, int width, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedWidth(width);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+CCalendarUIDetailEdit::CCalendarUIDetailEdit(QWidget *parent) : QFrame(parent)
+{
+    initWidget();
+    initObjectName();
+    assembleWidget();
+    setWidgetProterty();
+    initConnectSignalSlot();
+}
+
+CCalendarUIDetailEdit::~CCalendarUIDetailEdit() = default;
+
+void CCalendarUIDetailEdit::initWidget()
+{
+    CAL_LOG_ENTER();
+    m_pTopWidget = new QWidget(this);
+    m_pTitleCaption = makeCaption(Text("IDS_STR_TITLE"), kTitleCaptionWidth, m_pTopWidget);
+    m_pTitleEdit = new QTextEdit(m_pTopWidget);
+
+    m_pScrollArea = new QScrollArea(this);
+    m_pContentWidget = new QWidget(m_pScrollArea);
+
+    m_pLocationWidget = new QWidget(m_pContentWidget);
+    m_pLocationCaption = makeCaption(Text("IDS_STR_LOCATION"), kCaptionWidth, m_pLocationWidget);
+    m_pLocationEdit = new QLineEdit(m_pLocationWidget);
+
+    m_pStartWidget = new QWidget(m_pContentWidget);
+    m_pStartCaption = makeCaption(Text("IDS_STR_START_TIME"), kCaptionWidth, m_pStartWidget);
+    m_pStartDateEdit = new QDateEdit(m_pStartWidget);
+    m_pStartTimeEdit = new QTimeEdit(m_pStartWidget);
+
+    m_pEndWidget = new QWidget(m_pContentWidget);
+    m_pEndCaption = makeCaption(Text("IDS_STR_END_TIME"), kCaptionWidth, m_pEndWidget);
+    m_pEndDateEdit = new QDateEdit(m_pEndWidget);
+    m_pEndTimeEdit = new QTimeEdit(m_pEndWidget);
+
+    m_pAlldayWidget = new QWidget(m_pContentWidget);
+    m_pAlldayCheck = new QCheckBox(m_pAlldayWidget);
+    m_pAlldayLabel = new QLabel(Text("IDS_STR_END_ALL_DAY_TASK"), m_pAlldayWidget);
+
+    m_pSummaryWidget = new QWidget(m_pContentWidget);
+    m_pSummaryCaption = makeCaption(Text("IDS_STR_SUMMARY"), kCaptionWidth, m_pSummaryWidget);
+    m_pSummaryEdit = new QLineEdit(m_pSummaryWidget);
+
+    m_pRepeatWidget = new QWidget(m_pContentWidget);
+    m_pRepeatCaption = makeCaption(Text("IDS_STR_REPEATED"), kCaptionWidth, m_pRepeatWidget);
+    m_pRepeatCombo = new QComboBox(m_pRepeatWidget);
+
+    m_pRemindWidget = new QWidget(m_pContentWidget);
+    m_pRemindCaption = makeCaption(Text("IDS_STR_REMIND"), kCaptionWidth, m_pRemindWidget);
+    m_pAddRemindButton = new QPushButton(m_pRemindWidget);
+    m_pRemindArea = new QWidget(m_pContentWidget);
+    for (int i = 0; i < RemindRowCount; ++i) {
+        m_pRemindRow[i] = new QWidget(m_pRemindArea);
+        m_pDeleteRemindButton[i] = new QPushButton(m_pRemindRow[i]);
+        m_pRemindDateEdit[i] = new QDateEdit(m_pRemindRow[i]);
+        m_pRemindTimeEdit[i] = new QTimeEdit(m_pRemindRow[i]);
+    }
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::initObjectName()
+{
+    m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TopWidget"));
+}
+
+void CCalendarUIDetailEdit::assembleWidget()
+{
+    CAL_LOG_ENTER();
+    auto *topLayout = new QHBoxLayout(m_pTopWidget);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(m_pTitleCaption, 0, Qt::AlignVCenter);
+    topLayout->addWidget(m_pTitleEdit);
+
+    auto rowLayout = [](QWidget *row, int rightMargin = 0) {
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, rightMargin, 0);
+        return layout;
+    };
+    QHBoxLayout *l = rowLayout(m_pLocationWidget);
+    l->addWidget(m_pLocationCaption, 0, Qt::AlignVCenter);
+    l->addWidget(m_pLocationEdit, 0, Qt::AlignVCenter);
+
+    l = rowLayout(m_pStartWidget);
+    l->addWidget(m_pStartCaption, 0, Qt::AlignVCenter);
+    l->addWidget(m_pStartDateEdit, 0, Qt::AlignVCenter);
+    l->addWidget(m_pStartTimeEdit, 0, Qt::AlignVCenter);
+    l->addStretch();
+
+    l = rowLayout(m_pEndWidget);
+    l->addWidget(m_pEndCaption, 0, Qt::AlignVCenter);
+    l->addWidget(m_pEndDateEdit, 0, Qt::AlignVCenter);
+    l->addWidget(m_pEndTimeEdit, 0, Qt::AlignVCenter);
+    l->addStretch();
+
+    l = rowLayout(m_pAlldayWidget, 10);
+    l->addWidget(m_pAlldayCheck, 0, Qt::AlignVCenter);
+    l->addWidget(m_pAlldayLabel, 0, Qt::AlignVCenter);
+    l->addStretch();
+
+    l = rowLayout(m_pSummaryWidget);
+    l->addWidget(m_pSummaryCaption, 0, Qt::AlignVCenter);
+    l->addWidget(m_pSummaryEdit, 0, Qt::AlignVCenter);
+
+    l = rowLayout(m_pRepeatWidget);
+    l->addWidget(m_pRepeatCaption, 0, Qt::AlignVCenter);
+    l->addWidget(m_pRepeatCombo, 0, Qt::AlignVCenter);
+
+    l = rowLayout(m_pRemindWidget, 160);
+    l->addWidget(m_pRemindCaption, 0, Qt::AlignVCenter);
+    l->addWidget(m_pAddRemindButton, 0, Qt::AlignVCenter);
+    l->addStretch();
+
+    auto *areaLayout = new QVBoxLayout(m_pRemindArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < RemindRowCount; ++i) {
+        l = rowLayout(m_pRemindRow[i]);
+        l->addWidget(m_pDeleteRemindButton[i], 0, Qt::AlignVCenter);
+        l->addWidget(m_pRemindDateEdit[i], 0, Qt::AlignVCenter);
+        l->addWidget(m_pRemindTimeEdit[i], 0, Qt::AlignVCenter);
+        l->addStretch();
+        areaLayout->addWidget(m_pRemindRow[i]);
+    }
+
+    auto *contentLayout = new QVBoxLayout(m_pContentWidget);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(m_pLocationWidget);
+    contentLayout->addWidget(m_pStartWidget);
+    contentLayout->addWidget(m_pEndWidget);
+    contentLayout->addWidget(m_pAlldayWidget);
+    contentLayout->addWidget(m_pSummaryWidget);
+    contentLayout->addWidget(m_pRepeatWidget);
+    contentLayout->addWidget(m_pRemindWidget);
+    contentLayout->addWidget(m_pRemindArea);
+    contentLayout->addStretch();
+
+    m_pScrollArea->setWidget(m_pContentWidget);
+
+    m_pMainLayout = new QVBoxLayout(this);
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->setAlignment(Qt::AlignTop);
+    m_pMainLayout->addWidget(m_pTopWidget);
+    m_pMainLayout->addWidget(m_pScrollArea);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::setWidgetProterty()
+{
+    CAL_LOG_ENTER();
+    m_pTopWidget->setFixedHeight(70);
+    // Phone texts are plain text; pasted rich text must not turn into markup.
+    m_pTitleEdit->setAcceptRichText(false);
+    m_pTitleEdit->setLineWrapMode(QTextEdit::WidgetWidth);
+
+    m_pScrollArea->setWidgetResizable(true);
+    m_pScrollArea->setFrameShape(QFrame::NoFrame);
+    m_pScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pScrollArea));
+    m_pScrollArea->setHorizontalScrollBar(new CustomScrollBar(Qt::Horizontal, m_pScrollArea));
+    m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pContentWidget->setStyleSheet(QStringLiteral("background-color:white"));
+
+    for (QWidget *row : {m_pLocationWidget, m_pSummaryWidget, m_pRepeatWidget})
+        row->setFixedSize(kRowWidth, kRowHeight);
+    for (QWidget *row : {m_pStartWidget, m_pEndWidget, m_pAlldayWidget})
+        row->setFixedHeight(kRowHeight);
+    m_pLocationEdit->setFixedHeight(kEditHeight);
+    m_pSummaryEdit->setFixedHeight(kEditHeight);
+    m_pRepeatCombo->setFixedHeight(kEditHeight);
+    m_pAlldayCheck->setFixedWidth(15);
+    m_pAlldayLabel->setTextFormat(Qt::PlainText);
+
+    const QString timeFormat = QStringLiteral("hh:mm");
+    for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit})
+        edit->setFixedSize(kEditWidth, kEditHeight);
+    for (QTimeEdit *edit : {m_pStartTimeEdit, m_pEndTimeEdit}) {
+        edit->setFixedSize(kEditWidth, kEditHeight);
+        edit->setDisplayFormat(timeFormat);
+    }
+
+    m_pRepeatCombo->addItem(Text("IDS_STR_ONCE"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_WORKDAY"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_WEEK"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_TWO_WEEKS"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_MONTH_WEEKDAY"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_MONTH_DAY"));
+    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_YEAR"));
+
+    m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
+    m_pRemindArea->setFixedWidth(kRemindAreaWidth);
+    for (int i = 0; i < RemindRowCount; ++i) {
+        m_pDeleteRemindButton[i]->setText(Text("IDS_STR_DELREMIND"));
+        m_pDeleteRemindButton[i]->setFixedWidth(kCaptionWidth);
+        m_pRemindDateEdit[i]->setFixedSize(kEditWidth, kEditHeight);
+        m_pRemindTimeEdit[i]->setFixedSize(kEditWidth, kEditHeight);
+        m_pRemindTimeEdit[i]->setDisplayFormat(timeFormat);
+        showRemindRow(i, false);
+    }
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::initConnectSignalSlot()
+{
+    CAL_LOG_ENTER();
+    using Self = CCalendarUIDetailEdit;
+    connect(m_pTitleEdit, &QTextEdit::textChanged, this, &Self::onDetailChange);
+    connect(m_pLocationEdit, &QLineEdit::textChanged, this, &Self::onDetailChange);
+    connect(m_pSummaryEdit, &QLineEdit::textChanged, this, &Self::onDetailChange);
+    connect(m_pAlldayCheck, &QCheckBox::clicked, this, &Self::onDetailChange);
+    connect(m_pAlldayCheck, &QCheckBox::clicked, this, &Self::onAlldayClick);
+    connect(m_pRepeatCombo, &QComboBox::currentIndexChanged, this, &Self::onDetailChange);
+    connect(m_pAddRemindButton, &QPushButton::clicked, this, &Self::onAddRemind);
+    connect(m_pAddRemindButton, &QPushButton::clicked, this, &Self::onDetailChange);
+
+    void (Self::*const deleteSlots[RemindRowCount])() = {&Self::onDeleteRemind0, &Self::onDeleteRemind1,
+                                                         &Self::onDeleteRemind2, &Self::onDeleteRemind3,
+                                                         &Self::onDeleteRemind4};
+    for (int i = 0; i < RemindRowCount; ++i) {
+        connect(m_pDeleteRemindButton[i], &QPushButton::clicked, this, deleteSlots[i]);
+        connect(m_pDeleteRemindButton[i], &QPushButton::clicked, this, &Self::onDetailChange);
+    }
+
+    connect(m_pStartDateEdit, &QDateEdit::dateChanged, this, &Self::onDetailChange);
+    connect(m_pStartDateEdit, &QDateEdit::dateChanged, this, &Self::onStartDateTimeChange);
+    connect(m_pStartTimeEdit, &QTimeEdit::timeChanged, this, &Self::onDetailChange);
+    connect(m_pStartTimeEdit, &QTimeEdit::timeChanged, this, &Self::onStartDateTimeChange);
+    connect(m_pEndTimeEdit, &QTimeEdit::timeChanged, this, &Self::onDetailChange);
+    connect(m_pEndTimeEdit, &QTimeEdit::timeChanged, this, &Self::onEndDateTimeChange);
+    connect(m_pEndDateEdit, &QDateEdit::dateChanged, this, &Self::onDetailChange);
+    connect(m_pEndDateEdit, &QDateEdit::dateChanged, this, &Self::onEndDateTimeChange);
+    for (int i = 0; i < RemindRowCount; ++i) {
+        connect(m_pRemindDateEdit[i], &QDateEdit::dateChanged, this, &Self::onDetailChange);
+        connect(m_pRemindDateEdit[i], &QDateEdit::dateChanged, this, &Self::onRemindDateTimeChange);
+        connect(m_pRemindTimeEdit[i], &QTimeEdit::timeChanged, this, &Self::onDetailChange);
+        connect(m_pRemindTimeEdit[i], &QTimeEdit::timeChanged, this, &Self::onRemindDateTimeChange);
+    }
+    CAL_LOG_LEAVE();
+}
+
+// ---------------------------------------------------------------------------
+// Filling and collecting
+
+void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
+{
+    CAL_LOG_ENTER();
+    m_bFilled = false;
+    m_iRecordId = record.iid;
+    m_fieldList = record.details;
+
+    m_strTitle.clear();
+    m_strDescription.clear();
+    m_strLocation.clear();
+    m_iRepeatKind = 0;
+    m_bAllday = false;
+    m_bRemindMessageAllowed = true;
+    QDate today;
+    QTime now;
+    currentMinute(today, now);
+    m_startDate = m_endDate = today;
+    m_startTime = m_endTime = now;
+    m_filledStart = m_filledEnd = FilledMoment();
+    m_otherFields.clear();
+    // Remembered reminder times belong to one editing run; a record filled
+    // afterwards must not get another record's times back.
+    for (int i = 0; i < RemindRowCount; ++i) {
+        m_rememberRemindTime[i].setHMS(24, 60, 60, 0);
+        m_filledRemind[i] = FilledMoment();
+        showRemindRow(i, false);
+    }
+
+    if (record.details.isEmpty()) {
+        m_pRemindArea->show();
+        setRemindRow(0, today, now);
+        showRemindRow(0, true);
+        m_iVisibleRemindCount = 1;
+    } else {
+        m_pAddRemindButton->setEnabled(true);
+        m_iVisibleRemindCount = 0;
+        m_pRemindArea->hide();
+        for (const CalendarRecordDetail &detail : record.details) {
+            const QString value = detail.values.value(0);
+            const QString &name = detail.name;
+            if (name == CalendarFieldName::Title) {
+                m_strTitle = value;
+            } else if (name == CalendarFieldName::Location) {
+                m_strLocation = value;
+            } else if (name == CalendarFieldName::Summary) {
+                m_strDescription = value;
+            } else if (name == CalendarFieldName::StartTime) {
+                readStoredMoment(value, m_startDate, m_startTime, &m_filledStart);
+            } else if (name == CalendarFieldName::EndTime) {
+                readStoredMoment(value, m_endDate, m_endTime, &m_filledEnd);
+            } else if (name == CalendarFieldName::Repeat) {
+                m_iRepeatKind = GetRepeatIndex(value);
+            } else if (name == CalendarFieldName::AllDay) {
+                m_bAllday = value.toInt(nullptr, 10) != 0;
+            } else if (name == CalendarFieldName::Alarm) {
+                // A later "alarm" replaces an earlier one.
+                m_pRemindArea->show();
+                for (int i = 0; i < RemindRowCount; ++i)
+                    showRemindRow(i, false);
+                const int count = qMin<int>(detail.values.size(), RemindRowCount);
+                for (int j = 0; j < count; ++j) {
+                    QDate date = today;
+                    QTime time = now;
+                    readStoredMoment(detail.values.at(j), date, time, &m_filledRemind[j]);
+                    m_pRemindDateEdit[j]->setEnabled(true);
+                    m_pRemindTimeEdit[j]->setEnabled(true);
+                    setRemindRow(j, date, time);
+                    showRemindRow(j, true);
+                }
+                m_iVisibleRemindCount = count;
+                if (m_iVisibleRemindCount >= effectiveRemindRows())
+                    m_pAddRemindButton->setEnabled(false);
+                resizeRemindArea();
+            } else if (name != CalendarFieldName::Account) {
+                // Not on the form, but part of the entry: written back unchanged.
+                m_otherFields.append(detail);
+            }
+        }
+    }
+
+    m_rememberStartTime = m_startTime;
+    m_rememberEndTime = m_endTime;
+
+    m_pTitleEdit->setPlainText(m_strTitle);
+    m_pLocationEdit->setText(m_strLocation);
+    m_pStartTimeEdit->setTime(m_startTime);
+    m_pStartDateEdit->setDate(m_startDate);
+    m_pEndTimeEdit->setTime(m_endTime);
+    if (m_bAllday)
+        m_endDate = m_endDate.addDays(-1); // stored as the day after the last day
+    m_pEndDateEdit->setDate(m_endDate);
+    m_pAlldayCheck->setChecked(m_bAllday);
+    m_pStartTimeEdit->setEnabled(!m_bAllday);
+    m_pEndTimeEdit->setEnabled(!m_bAllday);
+    m_pSummaryEdit->setText(m_strDescription);
+    // The members follow what the edits could show (an edit clamps to its range).
+    m_startDate = m_pStartDateEdit->date();
+    m_startTime = m_pStartTimeEdit->time();
+    m_endDate = m_pEndDateEdit->date();
+    m_endTime = m_pEndTimeEdit->time();
+
+    UpdateRepeatItems(m_startDate);
+    m_pRepeatCombo->setCurrentIndex(CalendarRepeatRule::KindToRow(m_iRepeatKind, m_startDate));
+    resizeRemindArea();
+
+    m_bFilled = true;
+    if (!m_pAddRemindButton->isEnabled() && m_iVisibleRemindCount < effectiveRemindRows())
+        m_pAddRemindButton->setEnabled(true);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::GetRecordContent(CalendarRecord &record)
+{
+    CAL_LOG_ENTER();
+    auto field = [](const QString &name, const QList<QString> &values) {
+        CalendarRecordDetail detail;
+        detail.name = name;
+        detail.values = values;
+        return detail;
+    };
+    const bool allday = m_pAlldayCheck->isChecked();
+    const QDate startDate = m_pStartDateEdit->date();
+    QDate endDate = m_pEndDateEdit->date();
+    if (allday)
+        endDate = endDate.addDays(1);
+
+    m_fieldList.clear();
+    m_fieldList.append(field(CalendarFieldName::Title, {m_pTitleEdit->toPlainText()}));
+    m_fieldList.append(field(CalendarFieldName::Summary, {m_pSummaryEdit->text()}));
+    m_fieldList.append(field(CalendarFieldName::Location, {m_pLocationEdit->text()}));
+    m_fieldList.append(field(CalendarFieldName::AllDay, {allday ? QStringLiteral("1") : QStringLiteral("0")}));
+    m_fieldList.append(
+        field(CalendarFieldName::StartTime, {storedText(startDate, m_pStartTimeEdit->time(), m_filledStart)}));
+    m_fieldList.append(field(CalendarFieldName::EndTime, {storedText(endDate, m_pEndTimeEdit->time(), m_filledEnd)}));
+    const int kind = CalendarRepeatRule::RowToKind(m_pRepeatCombo->currentIndex(), startDate);
+    m_fieldList.append(field(CalendarFieldName::Repeat, {GetRepeatRule(kind, startDate)}));
+
+    QList<QString> alarms;
+    for (int i = 0; i < effectiveRemindRows(); ++i) {
+        if (m_bRemindInUse[i])
+            alarms.append(storedText(m_pRemindDateEdit[i]->date(), m_pRemindTimeEdit[i]->time(), m_filledRemind[i]));
+    }
+    // Rows beyond the limit are not saved; an "alarm" field without a value is
+    // not written at all.
+    if (!alarms.isEmpty())
+        m_fieldList.append(field(CalendarFieldName::Alarm, alarms));
+    m_fieldList.append(m_otherFields);
+
+    record.iid = m_iRecordId;
+    record.details = m_fieldList;
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::SetMaxRemindCount(int limit)
+{
+    m_iMaxRemindCount = qBound(0, limit, int(RemindRowCount));
+}
+
+void CCalendarUIDetailEdit::ResetRemindTimes()
+{
+    for (int i = 0; i < effectiveRemindRows(); ++i)
+        m_rememberRemindTime[i].setHMS(24, 60, 60, 0);
+}
+
+int CCalendarUIDetailEdit::effectiveRemindRows() const
+{
+    return qBound(0, m_iMaxRemindCount, int(RemindRowCount));
+}
+
+// ---------------------------------------------------------------------------
+// Repeat rules
+
+int CCalendarUIDetailEdit::GetRepeatIndex(const QString &rule)
+{
+    return CalendarRepeatRule::KindOfRule(rule);
+}
+
+QString CCalendarUIDetailEdit::GetRepeatRule(int kind, const QDate &start)
+{
+    return CalendarRepeatRule::RuleText(kind, start);
+}
+
+void CCalendarUIDetailEdit::GetWeekOfMonth(const QDate &date, int &n, int &w)
+{
+    CalendarRepeatRule::WeekOfMonth(date, n, w);
+}
+
+void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
+{
+    if (!m_pRepeatCombo || m_pRepeatCombo->count() < 8) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    int n = 0;
+    int w = 0;
+    GetWeekOfMonth(start, n, w);
+    const QString d = QString::number(start.day());
+    const QString weekday = GetWeekdayName(w);
+    const QString month = GetMonthName(start.month());
+    const QString ordinal = GetOrdinalName(n);
+    const QString open = QStringLiteral("(");
+    const QString close = QStringLiteral(")");
+
+    QStringList labels; // kinds 4 to 8
+    if (CalendarRepeatRule::UsesConcatenatedForms()) {
+        labels << Text("IDS_STR_EVERY_WEEK") + open + weekday + close
+               << Text("IDS_STR_EVERY_TWO_WEEKS") + open + weekday + close
+               << Text("IDS_STR_EVERY_MONTH_WEEKDAY") + open + Text("IDS_STR_EVERY") + ordinal + weekday +
+                      Text("IDS_STR_MONTH") + close
+               << Text("IDS_STR_EVERY_MONTH_DAY") + open + Text("IDS_STR_DAY") + d + close
+               << Text("IDS_STR_EVERY_YEAR") + open + Text("IDS_STR_DAY") + month + d + close;
+    } else {
+        labels << Text("IDS_STR_EVERY_WEEK").arg(weekday) << Text("IDS_STR_EVERY_TWO_WEEKS").arg(weekday)
+               << Text("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday)
+               << Text("IDS_STR_EVERY_MONTH_DAY").arg(d) << Text("IDS_STR_EVERY_YEAR").arg(month).arg(d);
+    }
+
+    int firstLabelRow = 4;
+    if (w <= 5) {
+        m_pRepeatCombo->setItemText(2, Text("IDS_STR_WORKDAY"));
+        if (m_pRepeatCombo->count() != 9)
+            m_pRepeatCombo->insertItem(3, Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
+    } else {
+        m_pRepeatCombo->setItemText(2, Text("IDS_STR_WEEKEND"));
+        if (m_pRepeatCombo->count() == 9) {
+            // The kind-3 row goes; when it was selected, the row now in its
+            // place (every week) is.
+            const bool wasCurrent = m_pRepeatCombo->currentIndex() == 3;
+            m_pRepeatCombo->removeItem(3);
+            if (wasCurrent)
+                m_pRepeatCombo->setCurrentIndex(3);
+        }
+        firstLabelRow = 3;
+    }
+    for (int i = 0; i < labels.size(); ++i)
+        m_pRepeatCombo->setItemText(firstLabelRow + i, labels.at(i));
+}
+
+QString CCalendarUIDetailEdit::GetWeekdayName(int weekday)
+{
+    static const char *const keys[] = {"IDS_STR_MONDAY", "IDS_STR_TUESDAY",  "IDS_STR_WEDNESDAY", "IDS_STR_THURSDAY",
+                                       "IDS_STR_FRIDAY", "IDS_STR_SATURDAY", "IDS_STR_SUNDAY"};
+    return (weekday >= 1 && weekday <= 7) ? Text(keys[weekday - 1]) : QString();
+}
+
+QString CCalendarUIDetailEdit::GetMonthName(int month)
+{
+    static const char *const keys[] = {"IDS_STR_JANUARY", "IDS_STR_FEBRUARY", "IDS_STR_MARCH",
+                                       "IDS_STR_APRIL",   "IDS_STR_MAY",      "IDS_STR_JUNE",
+                                       "IDS_STR_JULY",    "IDS_STR_AUGUST",   "IDS_STR_SEMPTEMBER",
+                                       "IDS_STR_OCTOBER", "IDS_STR_NOVEMBER", "IDS_STR_DECEMBER"};
+    return (month >= 1 && month <= 12) ? Text(keys[month - 1]) : QString();
+}
+
+QString CCalendarUIDetailEdit::GetOrdinalName(int ordinal)
+{
+    static const char *const keys[] = {"IDS_STR_FIRST", "IDS_STR_SECOND", "IDS_STR_THIRD", "IDS_STR_FOURTH",
+                                       "IDS_STR_FIFTH"};
+    return (ordinal >= 1 && ordinal <= 5) ? Text(keys[ordinal - 1]) : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Date-time texts
+
+void CCalendarUIDetailEdit::GetDateFromText(const QString &text, QDate &date)
+{
+    const int t = text.indexOf(QLatin1Char('T'));
+    bool ok = false;
+    int b = (t < 0 ? text : text.left(t)).toInt(&ok, 10);
+    if (!ok)
+        b = 0;
+    date = QDate(b / 10000 % 10000, b / 100 % 100, b % 100);
+}
+
+void CCalendarUIDetailEdit::GetTimeFromText(const QString &text, QTime &time)
+{
+    const int t = text.indexOf(QLatin1Char('T'));
+    const int z = text.indexOf(QLatin1Char('Z'));
+    QString part = text;
+    if (t >= 0 && z >= 0)
+        part = z > t ? text.mid(t + 1, z - t - 1) : QString();
+    bool ok = false;
+    int b = part.toInt(&ok, 10);
+    if (!ok)
+        b = 0;
+    time = QTime(b / 10000 % 100, b / 100 % 100, 0, 0);
+}
+
+void CCalendarUIDetailEdit::UtcToLocal(QDate &date, QTime &time)
+{
+    const QDateTime local = QDateTime(date, time, Qt::UTC).toTimeSpec(Qt::LocalTime);
+    date = local.date();
+    time = local.time();
+}
+
+void CCalendarUIDetailEdit::LocalToUtc(QDate &date, QTime &time)
+{
+    const QDateTime local(date, time, Qt::LocalTime);
+    QDateTime utc = local.toTimeSpec(Qt::UTC);
+    if (!local.isValid() && date.isValid() && time.isValid()) {
+        // A wall-clock time skipped by a DST change: read it with the offset
+        // that was in force just before the change.
+        const QDateTime wall(date, time, Qt::UTC);
+        for (int hours = 1; hours <= 3; ++hours) {
+            const QDateTime earlier = wall.addSecs(-3600 * hours);
+            const QDateTime before(earlier.date(), earlier.time(), Qt::LocalTime);
+            if (before.isValid()) {
+                utc = wall.addSecs(-before.offsetFromUtc());
+                break;
+            }
+        }
+    }
+    date = utc.date();
+    time = utc.time();
+}
+
+QString CCalendarUIDetailEdit::GetDateTimeText(const QDate &date, const QTime &time)
+{
+    const QChar zero = QLatin1Char('0');
+    return QStringLiteral("%1%2%3T%4%5%6Z")
+        .arg(date.year(), 4, 10, zero)
+        .arg(date.month(), 2, 10, zero)
+        .arg(date.day(), 2, 10, zero)
+        .arg(time.hour(), 2, 10, zero)
+        .arg(time.minute(), 2, 10, zero)
+        .arg(0, 2, 10, zero);
+}
+
+bool CCalendarUIDetailEdit::readStoredMoment(const QString &text, QDate &date, QTime &time, FilledMoment *filled)
+{
+    QDate utcDate;
+    QTime utcTime;
+    GetTimeFromText(text, utcTime);
+    GetDateFromText(text, utcDate);
+    if (!utcDate.isValid() || !utcTime.isValid()) {
+        // The edits cannot show an invalid moment; the default stays.
+        CAL_LOG_WARN(qPrintable(QStringLiteral("unreadable date-time text \"%1\"").arg(text.left(40))));
+        return false;
+    }
+    QDate localDate = utcDate;
+    QTime localTime = utcTime;
+    UtcToLocal(localDate, localTime);
+    date = localDate;
+    time = localTime;
+    if (filled)
+        *filled = FilledMoment{true, utcDate, utcTime, localDate, localTime};
+    return true;
+}
+
+QString CCalendarUIDetailEdit::storedText(const QDate &date, const QTime &time, const FilledMoment &filled) const
+{
+    if (filled.valid && date == filled.localDate && time == filled.localTime)
+        return GetDateTimeText(filled.utcDate, filled.utcTime);
+    QDate utcDate = date;
+    QTime utcTime = time;
+    LocalToUtc(utcDate, utcTime);
+    return GetDateTimeText(utcDate, utcTime);
+}
+
+// ---------------------------------------------------------------------------
+// Change tracking and the coupling of start, end and reminders
+
+void CCalendarUIDetailEdit::onDetailChange()
+{
+    if (!m_bFilled)
+        return;
+    m_bChanged = true;
+    emit DetailChanged();
+}
+
+void CCalendarUIDetailEdit::onStartDateTimeChange()
+{
+    runCoupling(StartStep);
+}
+
+void CCalendarUIDetailEdit::onEndDateTimeChange()
+{
+    runCoupling(EndStep);
+}
+
+void CCalendarUIDetailEdit::onRemindDateTimeChange()
+{
+    runCoupling(RemindStep);
+}
+
+void CCalendarUIDetailEdit::onAlldayClick()
+{
+    if (!m_bFilled)
+        return;
+    runCoupling(AlldayStep);
+    // Whatever the switch moved has been moved silently; the user's next
+    // reminder edit is warned about again.
+    m_bRemindMessageAllowed = true;
+}
+
+void CCalendarUIDetailEdit::runCoupling(int steps)
+{
+    if (!m_bFilled)
+        return;
+    if (m_iCouplingDepth > 0) {
+        // An edit set from code: checked once the running step has finished.
+        m_iPendingSteps |= steps;
+        return;
+    }
+    ++m_iCouplingDepth;
+    int pending = steps;
+    for (int round = 0; pending != 0; ++round) {
+        if (round >= 8) {
+            CAL_LOG_WARN("date-time coupling did not settle");
+            break;
+        }
+        m_iPendingSteps = 0;
+        if (pending & AlldayStep)
+            applyAlldayClick();
+        if (pending & StartStep)
+            applyStartChange();
+        if (pending & EndStep)
+            applyEndChange();
+        if (pending & RemindStep)
+            applyRemindChange();
+        pending = m_iPendingSteps;
+    }
+    m_iPendingSteps = 0;
+    --m_iCouplingDepth;
+}
+
+void CCalendarUIDetailEdit::applyStartChange()
+{
+    m_startDate = m_pStartDateEdit->date();
+    m_startTime = m_pStartTimeEdit->time();
+    if (isEarlier(m_endDate, m_endTime, m_startDate, m_startTime)) {
+        m_endDate = m_startDate;
+        m_endTime = m_startTime;
+        setEndEdits(m_endDate, m_endTime);
+    }
+    for (int i = 0; i < effectiveRemindRows(); ++i) {
+        if (m_bRemindInUse[i] && isEarlier(m_startDate, m_startTime, m_remindDate[i], m_remindTime[i])) {
+            setRemindRow(i, m_startDate, m_startTime);
+            break;
+        }
+    }
+    UpdateRepeatItems(m_startDate);
+}
+
+void CCalendarUIDetailEdit::applyEndChange()
+{
+    m_endDate = m_pEndDateEdit->date();
+    m_endTime = m_pEndTimeEdit->time();
+    if (isEarlier(m_endDate, m_endTime, m_startDate, m_startTime)) {
+        CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_END_TIME_INVALID"),
+                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), false,
+                                 Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true,
+                                 true, nullptr);
+        m_endDate = m_startDate;
+        m_endTime = m_startTime;
+        setEndEdits(m_endDate, m_endTime);
+    }
+}
+
+void CCalendarUIDetailEdit::applyRemindChange()
+{
+    for (int i = 0; i < effectiveRemindRows(); ++i) {
+        if (!m_bRemindInUse[i])
+            continue;
+        m_remindDate[i] = m_pRemindDateEdit[i]->date();
+        m_remindTime[i] = m_pRemindTimeEdit[i]->time();
+        if (!isEarlier(m_startDate, m_startTime, m_remindDate[i], m_remindTime[i]))
+            continue;
+        if (m_bRemindMessageAllowed) {
+            CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"),
+                                     Text("IDS_STR_REMIND_TIME_INVALID"), QStringLiteral("IDS_CORE_OK"), QString(),
+                                     QString(), false, Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint,
+                                     QString(), true, true, nullptr);
+            m_bRemindMessageAllowed = false;
+        }
+        setRemindRow(i, m_startDate, m_startTime);
+    }
+    m_bRemindMessageAllowed = true;
+}
+
+void CCalendarUIDetailEdit::applyAlldayClick()
+{
+    const QTime midnight(0, 0);
+    if (m_pAlldayCheck->isChecked()) {
+        m_bAllday = true;
+        m_rememberStartTime = m_startTime;
+        m_rememberEndTime = m_endTime;
+        for (int i = 0; i < effectiveRemindRows(); ++i) {
+            if (m_bRemindInUse[i])
+                m_rememberRemindTime[i] = m_pRemindTimeEdit[i]->time();
+        }
+        m_bRemindMessageAllowed = false;
+        m_pStartTimeEdit->setEnabled(false);
+        m_pEndTimeEdit->setEnabled(false);
+        m_pStartTimeEdit->setTime(midnight);
+        m_pEndTimeEdit->setTime(midnight);
+        m_pEndDateEdit->setDate(m_endDate);
+        return;
+    }
+
+    m_bAllday = false;
+    m_pStartTimeEdit->setEnabled(true);
+    m_pEndTimeEdit->setEnabled(true);
+    if (m_rememberStartTime.isValid())
+        m_pStartTimeEdit->setTime(m_rememberStartTime);
+    if (m_rememberEndTime.isValid())
+        m_pEndTimeEdit->setTime(m_rememberEndTime);
+    for (int i = 0; i < effectiveRemindRows(); ++i) {
+        if (m_bRemindInUse[i] && m_rememberRemindTime[i].isValid())
+            m_pRemindTimeEdit[i]->setTime(m_rememberRemindTime[i]);
+    }
+    if (m_rememberStartTime == midnight && m_rememberEndTime == midnight)
+        return;
+    m_pEndDateEdit->setDate(m_endDate);
+}
+
+void CCalendarUIDetailEdit::setEndEdits(const QDate &date, const QTime &time)
+{
+    m_pEndDateEdit->setDate(date);
+    m_pEndTimeEdit->setTime(time);
+}
+
+void CCalendarUIDetailEdit::setRemindRow(int row, const QDate &date, const QTime &time)
+{
+    m_remindDate[row] = date;
+    m_remindTime[row] = time;
+    m_pRemindDateEdit[row]->setDate(date);
+    m_pRemindTimeEdit[row]->setTime(time);
+}
+
+void CCalendarUIDetailEdit::showRemindRow(int row, bool show)
+{
+    m_bRemindInUse[row] = show;
+    m_pRemindRow[row]->setVisible(show);
+}
+
+void CCalendarUIDetailEdit::resizeRemindArea()
+{
+    m_pRemindArea->adjustSize();
+    m_pContentWidget->updateGeometry();
+}
+
+// ---------------------------------------------------------------------------
+// Reminder rows
+
+void CCalendarUIDetailEdit::onAddRemind()
+{
+    CAL_LOG_ENTER();
+    if (m_pRemindArea->isHidden())
+        m_pRemindArea->show();
+    int free = -1;
+    for (int i = 0; i < effectiveRemindRows(); ++i) {
+        if (!m_bRemindInUse[i]) {
+            free = i;
+            break;
+        }
+    }
+    if (free < 0) {
+        m_pAddRemindButton->setEnabled(false);
+    } else {
+        // The new row starts at the start; nothing to check against it, so
+        // setting its two edits must not be taken for a user's edit.
+        ++m_iCouplingDepth;
+        m_filledRemind[free] = FilledMoment();
+        m_pRemindDateEdit[free]->setEnabled(true);
+        m_pRemindTimeEdit[free]->setEnabled(true);
+        setRemindRow(free, m_startDate, m_startTime);
+        showRemindRow(free, true);
+        --m_iCouplingDepth;
+        m_iPendingSteps = 0;
+        ++m_iVisibleRemindCount;
+        if (m_iVisibleRemindCount >= effectiveRemindRows())
+            m_pAddRemindButton->setEnabled(false);
+    }
+    resizeRemindArea();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::deleteRemind(int row)
+{
+    if (m_bRemindInUse[row]) {
+        showRemindRow(row, false);
+        --m_iVisibleRemindCount;
+        resizeRemindArea();
+    }
+    if (m_iVisibleRemindCount < effectiveRemindRows())
+        m_pAddRemindButton->setEnabled(true);
+}
+
+void CCalendarUIDetailEdit::onDeleteRemind0()
+{
+    deleteRemind(0);
+}
+
+void CCalendarUIDetailEdit::onDeleteRemind1()
+{
+    deleteRemind(1);
+}
+
+void CCalendarUIDetailEdit::onDeleteRemind2()
+{
+    deleteRemind(2);
+}
+
+void CCalendarUIDetailEdit::onDeleteRemind3()
+{
+    deleteRemind(3);
+}
+
+void CCalendarUIDetailEdit::onDeleteRemind4()
+{
+    deleteRemind(4);
+}
