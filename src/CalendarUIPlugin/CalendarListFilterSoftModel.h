@@ -6,11 +6,13 @@
 
 #include "CalendarGlobal.h"
 
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 
 class CalendarListModel;
+class CalendarListItem;
 
 class CALENDARUI_EXPORT CalendarListFilterSoftModel : public QSortFilterProxyModel
 {
@@ -20,6 +22,8 @@ public:
     // where it is until the list is filtered or sorted again, and sort()
     // always sorts.
     explicit CalendarListFilterSoftModel(QObject *parent = nullptr);
+
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
 
     // Neither re-filters by itself; the next setFilterRegExp does.
     void SetAccountFilter(const QString &strAccount);
@@ -42,25 +46,15 @@ protected:
     bool lessThan(const QModelIndex &source_left, const QModelIndex &source_right) const override;
 
 private:
-    // Keys of one source row, from the list item when the source is our model.
-    struct RowKeys
-    {
-        QString account;
-        QString state;
-        QString search; // case-folded when folded is true
-        bool folded = false;
-    };
-
     void refreshSearchWords() const;
     void refreshStateAll() const;
-    bool rowKeys(int sourceRow, const QModelIndex &sourceParent, RowKeys &keys) const;
-    QString sortKeyOf(const QModelIndex &sourceIndex) const;
+    const CalendarListItem *listItemOf(const QModelIndex &sourceIndex) const;
     bool isOrdered(int column, Qt::SortOrder order) const;
 
     QString m_accountFilter;
     QString m_recordTypeFilter;
 
-    CalendarListModel *m_listModel = nullptr; // the source, when it is our model
+    QPointer<CalendarListModel> m_listModel; // the source, when it is our model
 
     // Worked out once per filter run instead of once per row.
     mutable QString m_searchText;  // the search text as given
@@ -69,4 +63,5 @@ private:
     mutable QStringList m_foldedWords;
     mutable bool m_stateAll = true; // the record-type filter lets every state through
     mutable bool m_stateAllValid = false;
+    mutable QString m_stateAllLang; // the language m_stateAll was worked out in
 };
