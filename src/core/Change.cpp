@@ -4,10 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QReadWriteLock>
 #include <QTranslator>
 
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 Q_LOGGING_CATEGORY(lcCoreChange, "core.change")
 
@@ -15,7 +16,7 @@ namespace {
 
 struct LanguageState
 {
-    QReadWriteLock lock;
+    std::shared_mutex lock;                  // std primitives: visible to the thread sanitizer, unlike Qt's own
     std::unique_ptr<QTranslator> translator; // null: every text is its key
     QString langName;
     QString translationsDir;
@@ -92,7 +93,7 @@ QString Change::tr(const QString &key, const QString &context)
 {
     LanguageState &s = state();
     {
-        QReadLocker locker(&s.lock);
+        std::shared_lock<std::shared_mutex> locker(s.lock);
         if (s.languageChosen) {
             if (!s.translator)
                 return key;
@@ -101,7 +102,7 @@ QString Change::tr(const QString &key, const QString &context)
         }
     }
     // Nobody chose a language yet: the first text loads the default one.
-    QWriteLocker locker(&s.lock);
+    std::unique_lock<std::shared_mutex> locker(s.lock);
     if (!s.languageChosen)
         loadLocked(s, kDefaultLanguage, QString(), false); // keeps a direction the host set
     if (!s.translator)
@@ -113,42 +114,42 @@ QString Change::tr(const QString &key, const QString &context)
 QString Change::GetLangName()
 {
     LanguageState &s = state();
-    QReadLocker locker(&s.lock);
+    std::shared_lock<std::shared_mutex> locker(s.lock);
     return s.languageChosen ? s.langName : kDefaultLanguage;
 }
 
 bool Change::GetRightToLeftLayout()
 {
     LanguageState &s = state();
-    QReadLocker locker(&s.lock);
+    std::shared_lock<std::shared_mutex> locker(s.lock);
     return s.rightToLeft;
 }
 
 bool Change::SetLanguage(const QString &langName, const QString &dir)
 {
     LanguageState &s = state();
-    QWriteLocker locker(&s.lock);
+    std::unique_lock<std::shared_mutex> locker(s.lock);
     return loadLocked(s, langName, dir, true);
 }
 
 void Change::SetRightToLeftLayout(bool rightToLeft)
 {
     LanguageState &s = state();
-    QWriteLocker locker(&s.lock);
+    std::unique_lock<std::shared_mutex> locker(s.lock);
     s.rightToLeft = rightToLeft;
 }
 
 void Change::SetTranslationsDir(const QString &dir)
 {
     LanguageState &s = state();
-    QWriteLocker locker(&s.lock);
+    std::unique_lock<std::shared_mutex> locker(s.lock);
     s.translationsDir = dir;
 }
 
 QString Change::TranslationsDir()
 {
     LanguageState &s = state();
-    QReadLocker locker(&s.lock);
+    std::shared_lock<std::shared_mutex> locker(s.lock);
     return s.translationsDir.isEmpty() ? defaultTranslationsDir() : s.translationsDir;
 }
 

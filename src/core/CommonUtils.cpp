@@ -8,13 +8,13 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcCoreUtils, "core.utils")
 
@@ -22,7 +22,7 @@ namespace {
 
 struct SettingsState
 {
-    QMutex mutex;
+    std::mutex mutex;
     QString path; // empty: the default file
     std::unique_ptr<QSettings> settings;
 };
@@ -65,9 +65,9 @@ const char *const kFallbackFamily = "DejaVu Sans";
 
 QString installedFamily()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     static QString cached;
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     if (!cached.isEmpty())
         return cached;
     if (!haveGuiApplication())
@@ -93,7 +93,7 @@ QString CommonUtils::GetSettings(const QString &group, const QString &key)
     if (key.isEmpty())
         return QString();
     SettingsState &s = settingsState();
-    QMutexLocker locker(&s.mutex);
+    std::lock_guard<std::mutex> locker(s.mutex);
     const QVariant value = settingsLocked(s).value(settingsKey(group, key));
     // An INI value with unquoted commas reads back as a list; give the text as written.
     if (value.typeId() == QMetaType::QStringList)
@@ -108,7 +108,7 @@ void CommonUtils::SetSettings(const QString &group, const QString &key, const QS
         return;
     }
     SettingsState &s = settingsState();
-    QMutexLocker locker(&s.mutex);
+    std::lock_guard<std::mutex> locker(s.mutex);
     QSettings &settings = settingsLocked(s);
     settings.setValue(settingsKey(group, key), value);
     settings.sync();
@@ -119,7 +119,7 @@ void CommonUtils::SetSettings(const QString &group, const QString &key, const QS
 void CommonUtils::SetSettingsFile(const QString &path)
 {
     SettingsState &s = settingsState();
-    QMutexLocker locker(&s.mutex);
+    std::lock_guard<std::mutex> locker(s.mutex);
     if (s.settings)
         s.settings->sync();
     s.settings.reset();
@@ -129,7 +129,7 @@ void CommonUtils::SetSettingsFile(const QString &path)
 QString CommonUtils::SettingsFile()
 {
     SettingsState &s = settingsState();
-    QMutexLocker locker(&s.mutex);
+    std::lock_guard<std::mutex> locker(s.mutex);
     return s.path.isEmpty() ? defaultSettingsFile() : s.path;
 }
 

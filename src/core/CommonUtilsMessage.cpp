@@ -11,12 +11,12 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QMovie>
-#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcCoreMessage, "core.message")
 
@@ -25,7 +25,7 @@ namespace {
 const QString kCoreContext = QStringLiteral("Core");
 const QString kOkKey = QStringLiteral("IDS_CORE_OK");
 
-QMutex s_responderMutex;
+std::mutex s_responderMutex;
 CommonUtils::MessageResponder s_responder;
 std::atomic<int> s_modalCount{0};
 
@@ -136,7 +136,7 @@ int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget *parent, const QStr
 
     MessageResponder responder;
     {
-        QMutexLocker locker(&s_responderMutex);
+        std::lock_guard<std::mutex> locker(s_responderMutex);
         responder = s_responder;
     }
     if (responder)
@@ -222,7 +222,7 @@ void CommonUtils::CloseMessage()
 
 void CommonUtils::SetMessageResponder(MessageResponder responder)
 {
-    QMutexLocker locker(&s_responderMutex);
+    std::lock_guard<std::mutex> locker(s_responderMutex);
     s_responder = std::move(responder);
 }
 

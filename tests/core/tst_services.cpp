@@ -174,6 +174,7 @@ void TestServices::greyOutLockDepth()
     QCOMPARE(changes.at(1).at(0).toBool(), false);
     QCOMPARE(window.childAt(button->geometry().center()), button);
 
+    QTest::ignoreMessage(QtWarningMsg, "unlock without a lock");
     grey->slotUnLockAppWindow(nullptr); // one unlock too many
     QCOMPARE(grey->LockDepth(), 0);
     QCOMPARE(changes.size(), 2);
