@@ -315,27 +315,27 @@
     </message>
     <message>
         <source>IDS_HOST_MENU_PHONE</source>
-        <translation>ال&amp;هاتف</translation>
+        <translation>&amp;الهاتف</translation>
     </message>
     <message>
         <source>IDS_HOST_PLUG_IN</source>
-        <translation>&amp;توصيل الهاتف</translation>
+        <translation>توصيل الهاتف</translation>
     </message>
     <message>
         <source>IDS_HOST_PULL_OUT</source>
-        <translation>&amp;فصل الهاتف</translation>
+        <translation>فصل الهاتف</translation>
     </message>
     <message>
         <source>IDS_HOST_RESEED</source>
-        <translation>إعادة ملء الإدخالات ال&amp;نموذجية...</translation>
+        <translation>إعادة ملء الإدخالات النموذجية...</translation>
     </message>
     <message>
         <source>IDS_HOST_QUIT</source>
-        <translation>&amp;خروج</translation>
+        <translation>خروج</translation>
     </message>
     <message>
         <source>IDS_HOST_MENU_LANGUAGE</source>
-        <translation>ال&amp;لغة</translation>
+        <translation>&amp;اللغة</translation>
     </message>
     <message>
         <source>IDS_HOST_PHONE_CONNECTED</source>

@@ -136,7 +136,8 @@ void HostWindow::showPageMessage(const QString &detail)
         layout->addWidget(m_pageMessage);
     }
     m_pageMessage->setText(HostTexts::text("IDS_HOST_PAGE_MISSING", "The calendar page could not be loaded.") +
-                           QStringLiteral("\n\n") + detail);
+                           // The reason is technical text, left to right also in a mirrored window.
+                           QStringLiteral("\n\n") + QChar(0x200E) + detail);
     m_pageMessage->show();
 }
 
