@@ -1,0 +1,417 @@
+// The list model: rows built from records, add/update/delete by iid, signals.
+
+#include "ListFixture.h"
+
+#include "Change.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ListFixture;
+
+namespace {
+QString pending()
+{
+    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_PENDING"), QStringLiteral("CalendarUIPlugin"));
+}
+QString done()
+{
+    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_DONE"), QStringLiteral("CalendarUIPlugin"));
+}
+
+QString localText(const QDateTime &utc)
+{
+    return utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// Every signal of the model, in emission order.
+struct Recorder
+{
+    QStringList events;
+    explicit Recorder(CalendarListModel *model)
+    {
+        QObject::connect(model, &CalendarListModel::signCalendarExist, model,
+                         [this](bool b) { events << QStringLiteral("exist %1").arg(b); });
+        QObject::connect(model, &CalendarListModel::signRecordsCount, model,
+                         [this](int all, int found) { events << QStringLiteral("count %1 %2").arg(all).arg(found); });
+        QObject::connect(model, &CalendarListModel::signSetCurrentIndex, model,
+                         [this](const QModelIndex &index, bool b) {
+                             events << QStringLiteral("current %1 %2")
+                                           .arg(index.isValid() ? index.data(RecordIIDRole).toInt() : -99)
+                                           .arg(b);
+                         });
+    }
+};
+} // namespace
+
+class TestListModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowValues_data();
+    void rowValues();
+    void allDayShowsTheSameDayInEveryZone();
+    void batchBuildsRowsInOrder();
+    void batchSkipsRecordWithoutIidAndFields();
+    void emptyOrMissingBatchChangesNothing();
+    void addRecordUpdatesKnownIid();
+    void addRecordInsertsNewIidAtTop();
+    void addRecordOfEmptyRecord();
+    void deleteProposesNeighbour_data();
+    void deleteProposesNeighbour();
+    void clearEmptyModelStillSignals();
+    void lookups();
+    void selectedRecordsFollowIndexes_data();
+    void selectedRecordsFollowIndexes();
+    void singletonHasOneColumn();
+};
+
+void TestListModel::rowValues_data()
+{
+    QTest::addColumn<CalendarRecord>("rec");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("timeText");
+    QTest::addColumn<bool>("isPending");
+
+    const QDateTime past(QDate(2010, 6, 15), QTime(8, 30), Qt::UTC);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime thisSecond = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch(), Qt::UTC);
+    // Two seconds ahead of the current second: at least one second in the future.
+    const QDateTime soon = thisSecond.addSecs(2);
+    const QDateTime allDayEnd(QDate(2010, 3, 2), QTime(13, 45), Qt::UTC);
+
+    QTest::newRow("plain")
+        << record(7, {{"title", "Dentist"}, {"location", "Main St"}, {"x_account", "Phone"}, {"endtime", stamp(past)}})
+        << "Dentist"
+        << "Main St"
+        << "DentistMain St"
+        << "Phone" << localText(past) << false;
+    QTest::newRow("last title wins, all in search")
+        << record(1, {{"title", "Alpha"}, {"location", "Room"}, {"title", "Beta"}}) << "Beta"
+        << "Room"
+        << "AlphaRoomBeta" << QString() << QString() << false;
+    CalendarRecord noValues = record(2, {{"title", "Keep"}});
+    noValues.details.append(field("title", {}));
+    noValues.details.append(field("endtime", {}));
+    QTest::newRow("fields without values change nothing")
+        << noValues << "Keep" << QString() << "Keep" << QString() << QString() << false;
+    QTest::newRow("first account decides") << record(3, {{"x_account", "Work"}, {"x_account", "Home"}}) << QString()
+                                           << QString() << QString() << "Work" << QString() << false;
+    CalendarRecord emptyAccount = record(4, {{"x_account", "Home"}});
+    emptyAccount.details.prepend(field("x_account", {}));
+    QTest::newRow("first account without value")
+        << emptyAccount << QString() << QString() << QString() << QString() << QString() << false;
+    QTest::newRow("all-day: end date and midnight")
+        << record(5, {{"allday", "1"}, {"endtime", stamp(allDayEnd)}}) << QString() << QString() << QString()
+        << QString() << allDayEnd.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")) + " 00:00" << false;
+    QTest::newRow("allday 0 shows the time") << record(6, {{"allday", "0"}, {"endtime", stamp(past)}}) << QString()
+                                             << QString() << QString() << QString() << localText(past) << false;
+    CalendarRecord allDayNoValue = record(8, {{"endtime", stamp(past)}});
+    allDayNoValue.details.append(field("allday", {}));
+    QTest::newRow("allday without value is not all-day")
+        << allDayNoValue << QString() << QString() << QString() << QString() << localText(past) << false;
+    QTest::newRow("one second ahead is pending") << record(9, {{"endtime", stamp(soon)}}) << QString() << QString()
+                                                 << QString() << QString() << localText(soon) << true;
+    QTest::newRow("all-day pending by its stored time")
+        << record(10, {{"allday", "1"}, {"endtime", stamp(soon)}}) << QString() << QString() << QString() << QString()
+        << soon.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")) + " 00:00" << true;
+    QTest::newRow("ending now is done") << record(11, {{"endtime", stamp(thisSecond)}}) << QString() << QString()
+                                        << QString() << QString() << localText(thisSecond) << false;
+    QTest::newRow("no end is done") << record(12, {{"title", "x"}}) << "x" << QString() << "x" << QString() << QString()
+                                    << false;
+    QTest::newRow("unreadable end") << record(13, {{"endtime", "2010-06-15 08:30"}}) << QString() << QString()
+                                    << QString() << QString() << QString() << false;
+    QTest::newRow("unreadable all-day end") << record(14, {{"allday", "1"}, {"endtime", "99999999T999999Z"}})
+                                            << QString() << QString() << QString() << QString() << QString() << false;
+    QTest::newRow("markup kept as text") << record(15, {{"title", "<b>x</b>"}, {"location", "<img src=a>"}})
+                                         << "<b>x</b>"
+                                         << "<img src=a>"
+                                         << "<b>x</b><img src=a>" << QString() << QString() << false;
+}
+
+void TestListModel::rowValues()
+{
+    QFETCH(CalendarRecord, rec);
+    QFETCH(QString, title);
+    QFETCH(QString, location);
+    QFETCH(QString, search);
+    QFETCH(QString, account);
+    QFETCH(QString, timeText);
+    QFETCH(bool, isPending);
+
+    // Both ways of building a row give the same values.
+    for (bool single : {false, true}) {
+        List list;
+        if (single)
+            list.model->AddRecord(rec, -1, true);
+        else
+            list.load({rec});
+        QCOMPARE(list.model->rowCount(), 1);
+        const QModelIndex row = list.model->index(0, 0);
+        QCOMPARE(row.data(RecordIIDRole).toInt(), rec.iid);
+        QCOMPARE(row.data(TitleRole).toString(), title);
+        QCOMPARE(row.data(LocationRole).toString(), location);
+        QCOMPARE(row.data(SearchTextRole).toString(), search);
+        QCOMPARE(row.data(AccountRole).toString(), account);
+        QCOMPARE(row.data(TimeTextRole).toString(), timeText);
+        QCOMPARE(row.data(StateRole).toString(), isPending ? pending() : done());
+        QCOMPARE(row.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(row.data(Qt::DisplayRole).toString(), QString());
+    }
+}
+
+void TestListModel::allDayShowsTheSameDayInEveryZone()
+{
+    // An entry for 1 March is stored ending at local midnight of 2 March.
+    const QDateTime end(QDate(2010, 3, 2), QTime(0, 0), Qt::LocalTime);
+    List list;
+    list.load({record(1, {{"allday", "1"}, {"endtime", stamp(end)}})});
+    QCOMPARE(list.model->index(0, 0).data(TimeTextRole).toString(), QStringLiteral("2010-03-02 00:00"));
+}
+
+void TestListModel::batchBuildsRowsInOrder()
+{
+    List list;
+    Recorder recorder(list.model.get());
+    QSignalSpy inserted(list.model.get(), &QAbstractItemModel::rowsInserted);
+    list.load({entry(30, "c"), entry(10, "a"), entry(20, "b")});
+
+    QCOMPARE(list.rows(), QList<int>({30, 10, 20}));
+    QCOMPARE(inserted.count(), 1); // the batch goes in at once
+    QCOMPARE(recorder.events, QStringList({"exist 1", "count 3 3"}));
+    QList<CalendarRecord> stored;
+    list.model->GetAllRecords(&stored);
+    QCOMPARE(stored.size(), 3);
+    QCOMPARE(stored.at(0).iid, 30);
+    QCOMPARE(stored.at(2).details.first().values.first(), QStringLiteral("b"));
+}
+
+void TestListModel::batchSkipsRecordWithoutIidAndFields()
+{
+    List list;
+    Recorder recorder(list.model.get());
+    CalendarRecord empty;                           // iid -1, no fields
+    CalendarRecord newEntry = entry(-1, "unsaved"); // no iid but fields: still a row
+    list.load({entry(1, "a"), empty, entry(2, "b"), newEntry});
+
+    QCOMPARE(list.rows(), QList<int>({1, 2, -1}));
+    QList<CalendarRecord> stored;
+    list.model->GetAllRecords(&stored);
+    QCOMPARE(stored.size(), list.model->rowCount()); // store and rows agree
+    QCOMPARE(stored.at(1).iid, 2);
+    QCOMPARE(recorder.events, QStringList({"exist 1", "count 3 3"}));
+
+    List onlyEmpty;
+    Recorder emptyRecorder(onlyEmpty.model.get());
+    onlyEmpty.load({CalendarRecord()});
+    QCOMPARE(onlyEmpty.model->rowCount(), 0);
+    onlyEmpty.model->GetAllRecords(&stored);
+    QVERIFY(stored.isEmpty());
+    QCOMPARE(emptyRecorder.events, QStringList({"exist 0", "count 0 0"}));
+}
+
+void TestListModel::emptyOrMissingBatchChangesNothing()
+{
+    List list;
+    list.load({entry(1, "a")});
+    Recorder recorder(list.model.get());
+    list.load({});
+    list.model->AddRecords(nullptr);
+    QCOMPARE(list.rows(), QList<int>({1}));
+    QVERIFY(recorder.events.isEmpty());
+}
+
+void TestListModel::addRecordUpdatesKnownIid()
+{
+    List list;
+    list.load({entry(1, "a"), entry(2, "b"), entry(3, "c")});
+    list.model->setData(list.model->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    Recorder recorder(list.model.get());
+
+    const CalendarRecord changed = entry(2, "renamed", "hall", "Work");
+    list.model->AddRecord(changed, -1, true);
+
+    QCOMPARE(list.rows(), QList<int>({1, 2, 3}));
+    const QModelIndex row = list.model->index(1, 0);
+    QCOMPARE(row.data(TitleRole).toString(), QStringLiteral("renamed"));
+    QCOMPARE(row.data(SearchTextRole).toString(), QStringLiteral("renamedhall"));
+    QCOMPARE(row.data(AccountRole).toString(), QStringLiteral("Work"));
+    QCOMPARE(row.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    CalendarRecord stored;
+    list.model->GetRecordByIID(2, &stored);
+    QCOMPARE(stored, changed);
+    QList<CalendarRecord> all;
+    list.model->GetAllRecords(&all);
+    QCOMPARE(all.size(), 3);
+    QCOMPARE(all.at(1), changed); // replaced where it was
+    QCOMPARE(recorder.events, QStringList({"exist 1", "count 3 3", "current 2 1"}));
+}
+
+void TestListModel::addRecordInsertsNewIidAtTop()
+{
+    List list;
+    list.load({entry(1, "a"), entry(2, "b")});
+    list.model->setData(list.model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    // A search is in force: the new row must be tested with its real texts.
+    list.proxy->setFilterRegExp(QStringLiteral("fresh"));
+    Recorder recorder(list.model.get());
+
+    list.model->AddRecord(entry(9, "fresh"), -1, false);
+
+    QCOMPARE(list.rows(), QList<int>({9, 1, 2}));
+    QCOMPARE(list.model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(list.model->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(list.shown(), QList<int>({9}));
+    QList<CalendarRecord> all;
+    list.model->GetAllRecords(&all);
+    QCOMPARE(all.last().iid, 9); // appended to the store
+    QCOMPARE(recorder.events, QStringList({"exist 1", "count 3 3", "current 9 0"}));
+}
+
+void TestListModel::addRecordOfEmptyRecord()
+{
+    List list;
+    Recorder recorder(list.model.get());
+    list.model->AddRecord(CalendarRecord(), -1, true);
+    QCOMPARE(list.model->rowCount(), 0);
+    QCOMPARE(recorder.events, QStringList({"exist 0", "count 0 0", "current -99 1"}));
+
+    list.load({entry(4, "d")});
+    recorder.events.clear();
+    list.model->AddRecord(CalendarRecord(), -1, true);
+    QCOMPARE(list.rows(), QList<int>({4}));
+    QCOMPARE(recorder.events, QStringList({"exist 1", "count 1 1", "current 4 1"}));
+}
+
+void TestListModel::deleteProposesNeighbour_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QList<int>>("shownAfter");
+    QTest::addColumn<QStringList>("events");
+
+    // Rows sorted by end time: 4, 2, 3, 1 are shown in that order; 5 has no "x".
+    QTest::newRow("first visible") << "x" << 4 << QList<int>({2, 3, 1})
+                                   << QStringList({"current 2 1", "exist 1", "count 4 3"});
+    QTest::newRow("middle visible") << "x" << 3 << QList<int>({4, 2, 1})
+                                    << QStringList({"current 2 1", "exist 1", "count 4 3"});
+    QTest::newRow("last visible") << "x" << 1 << QList<int>({4, 2, 3})
+                                  << QStringList({"current 3 1", "exist 1", "count 4 3"});
+    QTest::newRow("hidden row") << "x" << 5 << QList<int>({4, 2, 3, 1})
+                                << QStringList({"current 4 1", "exist 1", "count 4 4"});
+    QTest::newRow("unknown iid") << "x" << 77 << QList<int>({4, 2, 3, 1}) << QStringList({"exist 1", "count 5 4"});
+    QTest::newRow("last remaining") << "only" << 3 << QList<int>() << QStringList({"exist 0", "count 4 0"});
+}
+
+void TestListModel::deleteProposesNeighbour()
+{
+    QFETCH(QString, search);
+    QFETCH(int, deleted);
+    QFETCH(QList<int>, shownAfter);
+    QFETCH(QStringList, events);
+
+    List list;
+    list.load({entry(1, "x1", {}, {}, "20100104T000000Z"), entry(2, "x2", {}, {}, "20100102T000000Z"),
+               entry(3, "x3 only", {}, {}, "20100103T000000Z"), entry(4, "x4", {}, {}, "20100101T000000Z"),
+               entry(5, "y5", {}, {}, "20100105T000000Z")});
+    list.proxy->setFilterRegExp(search);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    Recorder recorder(list.model.get());
+
+    list.model->DeleteRecord(deleted);
+
+    QCOMPARE(list.shown(), shownAfter);
+    QCOMPARE(recorder.events, events);
+    CalendarRecord stored;
+    list.model->GetRecordByIID(deleted, &stored);
+    QCOMPARE(stored.iid, -1);
+}
+
+void TestListModel::clearEmptyModelStillSignals()
+{
+    List list;
+    Recorder recorder(list.model.get());
+    list.model->ClearAllCalendar();
+    QCOMPARE(recorder.events, QStringList({"exist 0", "count 0 0"}));
+
+    list.load({entry(1, "a"), entry(2, "b")});
+    recorder.events.clear();
+    list.model->ClearAllCalendar();
+    QCOMPARE(list.model->rowCount(), 0);
+    QCOMPARE(list.model->columnCount(), 1);
+    QList<CalendarRecord> all{entry(9, "stale")};
+    list.model->GetAllRecords(&all);
+    QVERIFY(all.isEmpty());
+    QCOMPARE(recorder.events, QStringList({"exist 0", "count 0 0"}));
+}
+
+void TestListModel::lookups()
+{
+    List list;
+    list.load({entry(1, "first"), entry(2, "b")});
+    list.model->AddRecord(entry(1, "first, changed"), -1, true);
+
+    CalendarRecord out = entry(-1, "untouched");
+    list.model->GetRecordByIID(42, &out);
+    QCOMPARE(out, entry(-1, "untouched"));
+    list.model->GetRecordByIID(1, &out);
+    QCOMPARE(out, entry(1, "first, changed"));
+
+    // Null out-parameters are refused, not written through.
+    list.model->GetRecordByIID(1, nullptr);
+    list.model->GetAllRecords(nullptr);
+    list.model->GetAllSelectRecords({list.model->index(0, 0)}, nullptr);
+    list.model->SetSortFilterModel(nullptr);
+    QCOMPARE(list.model->GetSortFilterModel(), list.proxy.get());
+
+    QSignalSpy counts(list.model.get(), &CalendarListModel::signRecordsCount);
+    list.model->SendRecourdCountSign(1);
+    QCOMPARE(counts.takeFirst(), QVariantList({2, 1}));
+}
+
+void TestListModel::selectedRecordsFollowIndexes_data()
+{
+    QTest::addColumn<int>("rowCount");
+    // Few indexes are looked up one by one, many through a table: same result.
+    QTest::newRow("few") << 4;
+    QTest::newRow("many") << 40;
+}
+
+void TestListModel::selectedRecordsFollowIndexes()
+{
+    QFETCH(int, rowCount);
+    List list;
+    QList<CalendarRecord> batch;
+    for (int i = 0; i < rowCount; ++i)
+        batch.append(entry(100 + i, QStringLiteral("t%1").arg(i), {}, {},
+                           stamp(QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC).addDays(rowCount - i))));
+    list.load(batch);
+    list.proxy->sort(0, Qt::AscendingOrder); // proxy order is the reverse of the model's
+
+    QModelIndexList indexes;
+    for (int row = 0; row < list.proxy->rowCount(); ++row)
+        indexes.append(list.proxy->index(row, 0));
+    indexes.insert(1, QModelIndex()); // no record behind it
+
+    QList<CalendarRecord> out{entry(1, "kept")};
+    list.model->GetAllSelectRecords(indexes, &out);
+    QCOMPARE(out.size(), rowCount + 1);
+    QCOMPARE(out.first().iid, 1);
+    for (int i = 0; i < rowCount; ++i)
+        QCOMPARE(out.at(i + 1).iid, 100 + rowCount - 1 - i);
+}
+
+void TestListModel::singletonHasOneColumn()
+{
+    CalendarListModel *model = CalendarListModel::GetInstance();
+    QCOMPARE(CalendarListModel::GetInstance(), model);
+    QCOMPARE(model->columnCount(), 1);
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!model->parent());
+}
+
+QTEST_MAIN(TestListModel)
+#include "tst_listmodel.moc"
