@@ -1,0 +1,310 @@
+// The filter and sort proxy: search words, account and state filters, order by
+// end time. Every filter case runs over the list model (with its row keys) and
+// over a plain item model with the same roles, through both ways of setting
+// the search pattern.
+
+#include "ListFixture.h"
+
+#include "Change.h"
+
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+using namespace ListFixture;
+
+namespace {
+const QString kPast = QStringLiteral("20100615T083000Z");
+const QString kFuture = QStringLiteral("20991231T120000Z");
+
+QString text(const char *key)
+{
+    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
+}
+
+QList<CalendarRecord> filterRows()
+{
+    return {entry(1, "Team meeting", "Room 4", "Work", kPast), entry(2, "dentist", "Main St", "work", kFuture),
+            entry(3, "Lunch", "Cafe*.?", "WorkShared", kPast), entry(4, "Call mum", "", "Home", kFuture),
+            entry(5, "Flight", "Gate 7", "Work", kFuture)};
+}
+
+// A plain model holding the same roles as the list model's rows.
+std::unique_ptr<QStandardItemModel> plainCopy(const CalendarListModel &model)
+{
+    auto plain = std::make_unique<QStandardItemModel>(0, 1);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        auto *item = new QStandardItem;
+        const QModelIndex source = model.index(row, 0);
+        for (int role : {int(RecordIIDRole), int(TitleRole), int(LocationRole), int(AccountRole), int(StateRole),
+                         int(TimeTextRole), int(SearchTextRole)})
+            item->setData(source.data(role), role);
+        plain->appendRow(item);
+    }
+    return plain;
+}
+
+QList<int> shownIids(const QAbstractItemModel &proxy)
+{
+    QList<int> ids;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        ids.append(proxy.index(row, 0).data(RecordIIDRole).toInt());
+    return ids;
+}
+
+// Rows whose time text is written directly.
+QList<int> loadTimeTexts(List &list, const QStringList &timeTexts)
+{
+    QList<CalendarRecord> records;
+    for (int i = 0; i < timeTexts.size(); ++i)
+        records.append(entry(i + 1, QStringLiteral("r%1").arg(i + 1)));
+    list.load(records);
+    for (int i = 0; i < timeTexts.size(); ++i)
+        list.model->setData(list.model->index(i, 0), timeTexts.at(i), TimeTextRole);
+    return list.rows();
+}
+} // namespace
+
+class TestListProxy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void filter_data();
+    void filter();
+    void caseFoldingMatchesQt_data();
+    void caseFoldingMatchesQt();
+    void changedRowIsNotRetestedUntilNextSearch();
+    void bulkWrittenRolesStayFiltered();
+    void stableSort_data();
+    void stableSort();
+    void updatedRowStaysUntilResort();
+};
+
+void TestListProxy::filter_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("recordType");
+    QTest::addColumn<QList<int>>("shown");
+
+    const QString all = text("IDS_STR_TIPS_RECORDTYPE_ALL");
+    const QString pending = text("IDS_STR_TIPS_RECORDTYPE_PENDING");
+    const QString done = text("IDS_STR_TIPS_RECORDTYPE_DONE");
+
+    QTest::newRow("nothing set") << ""
+                                 << ""
+                                 << "" << QList<int>({1, 2, 3, 4, 5});
+    QTest::newRow("two words, two spaces") << "lunch  flight"
+                                           << ""
+                                           << "" << QList<int>({3, 5});
+    QTest::newRow("spaces only") << "   "
+                                 << ""
+                                 << "" << QList<int>({1, 2, 3, 4, 5});
+    QTest::newRow("outer spaces trimmed") << "  mum "
+                                          << ""
+                                          << "" << QList<int>({4});
+    QTest::newRow("capitals find small letters") << "DENTIST"
+                                                 << ""
+                                                 << "" << QList<int>({2});
+    QTest::newRow("word across title and location") << "gRoo"
+                                                    << ""
+                                                    << "" << QList<int>({1});
+    QTest::newRow("wildcard characters are literal") << "*.?"
+                                                     << ""
+                                                     << "" << QList<int>({3});
+    QTest::newRow("no wildcard expansion") << "M*n"
+                                           << ""
+                                           << "" << QList<int>();
+    QTest::newRow("dot alone") << "."
+                               << ""
+                               << "" << QList<int>({3});
+    QTest::newRow("regex class is literal") << "[a-z]"
+                                            << ""
+                                            << "" << QList<int>();
+    QTest::newRow("nothing found") << "zzz"
+                                   << ""
+                                   << "" << QList<int>();
+    QTest::newRow("account case-sensitive") << ""
+                                            << "work"
+                                            << "" << QList<int>({2});
+    QTest::newRow("account substring") << ""
+                                       << "Work"
+                                       << "" << QList<int>({1, 3, 5});
+    QTest::newRow("account prefix") << ""
+                                    << "Wor"
+                                    << "" << QList<int>({1, 3, 5});
+    QTest::newRow("pending") << ""
+                             << "" << pending << QList<int>({2, 4, 5});
+    QTest::newRow("done") << ""
+                          << "" << done << QList<int>({1, 3});
+    QTest::newRow("all") << ""
+                         << "" << all << QList<int>({1, 2, 3, 4, 5});
+    QTest::newRow("text containing all") << ""
+                                         << ""
+                                         << "[" + all + "]" << QList<int>({1, 2, 3, 4, 5});
+    QTest::newRow("state matched case-sensitively") << ""
+                                                    << "" << pending.toUpper() + "#" << QList<int>();
+    QTest::newRow("search and account and state") << "e"
+                                                  << "Work" << pending << QList<int>({5});
+    QTest::newRow("any word, then account") << "lunch meeting dentist"
+                                            << "Work"
+                                            << "" << QList<int>({1, 3});
+}
+
+void TestListProxy::filter()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, account);
+    QFETCH(QString, recordType);
+    QFETCH(QList<int>, shown);
+
+    List list;
+    list.load(filterRows());
+    const std::unique_ptr<QStandardItemModel> plain = plainCopy(*list.model);
+    CalendarListFilterSoftModel plainProxy;
+    plainProxy.setSourceModel(plain.get());
+
+    for (CalendarListFilterSoftModel *proxy : {list.proxy.get(), &plainProxy}) {
+        for (bool fixedString : {false, true}) {
+            proxy->SetAccountFilter(account);
+            proxy->SetRecordTypeFilter(recordType);
+            // Filter texts alone do not re-filter: the search pattern does.
+            if (fixedString) {
+                proxy->setFilterFixedString(QStringLiteral("#reset#"));
+                proxy->setFilterFixedString(search);
+            } else {
+                proxy->setFilterRegExp(search);
+            }
+            QCOMPARE(shownIids(*proxy), shown);
+            QCOMPARE(proxy->GetSearchText(), search);
+        }
+    }
+}
+
+void TestListProxy::caseFoldingMatchesQt_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("umlaut") << QStringLiteral("Ärger im Büro") << QStringLiteral("äRGER");
+    QTest::newRow("greek final sigma") << QStringLiteral("ΣΟΦΊΑ ΚΑΙ ΛΌΓΟΣ") << QStringLiteral("λόγος");
+    QTest::newRow("sharp s is not ss") << QStringLiteral("Straße") << QStringLiteral("STRASSE");
+    QTest::newRow("kelvin sign") << QStringLiteral("5 \u212A") << QStringLiteral("k");
+    QTest::newRow("titlecase digraph") << QStringLiteral("\u01C4emal") << QStringLiteral("\u01C6EMAL");
+    QTest::newRow("emoji around letters")
+        << QStringLiteral("\U0001F600Party\U0001F389") << QStringLiteral("pARTY\U0001F389");
+    QTest::newRow("deseret letters") << QStringLiteral("\U00010400\U00010401") << QStringLiteral("\U00010428");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "ab" << QString(QChar(0xD800)) + "A";
+}
+
+void TestListProxy::caseFoldingMatchesQt()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, word);
+    List list;
+    list.load({entry(1, title)});
+    list.proxy->setFilterRegExp(word);
+    QCOMPARE(list.proxy->rowCount() == 1, title.contains(word, Qt::CaseInsensitive));
+}
+
+void TestListProxy::changedRowIsNotRetestedUntilNextSearch()
+{
+    List list;
+    list.load(filterRows());
+    list.proxy->setFilterRegExp(QStringLiteral("lunch"));
+    QCOMPARE(list.shown(), QList<int>({3}));
+
+    // Row 3 no longer matches, row 2 now does: nothing moves by itself.
+    list.model->AddRecord(entry(3, "Supper", "", "WorkShared", kPast), -1, true);
+    list.model->AddRecord(entry(2, "lunch with Ann", "", "work", kFuture), -1, true);
+    QCOMPARE(list.shown(), QList<int>({3}));
+
+    list.proxy->setFilterRegExp(QStringLiteral("lunch")); // same text, still a fresh run
+    QCOMPARE(list.shown(), QList<int>({2}));
+}
+
+void TestListProxy::bulkWrittenRolesStayFiltered()
+{
+    List list;
+    list.load(filterRows());
+    QMap<int, QVariant> roles;
+    roles.insert(AccountRole, QStringLiteral("Zed"));
+    roles.insert(SearchTextRole, QStringLiteral("Renamed"));
+    QVERIFY(list.model->setItemData(list.model->index(3, 0), roles));
+    list.proxy->SetAccountFilter(QStringLiteral("Zed"));
+    list.proxy->setFilterRegExp(QStringLiteral("renamed"));
+    QCOMPARE(list.shown(), QList<int>({4}));
+
+    QVERIFY(list.model->clearItemData(list.model->index(3, 0)));
+    list.proxy->setFilterRegExp(QString());
+    QCOMPARE(list.shown(), QList<int>());
+}
+
+void TestListProxy::stableSort_data()
+{
+    QTest::addColumn<QStringList>("timeTexts");
+    QTest::addColumn<QList<int>>("ascending");
+    QTest::addColumn<QList<int>>("descending");
+
+    QTest::newRow("equal texts keep model order")
+        << QStringList(
+               {"2010-01-02 10:00", "2010-01-01 10:00", "2010-01-02 10:00", "2010-01-02 10:00", "2010-01-01 10:00"})
+        << QList<int>({2, 5, 1, 3, 4}) << QList<int>({1, 3, 4, 2, 5});
+    QTest::newRow("texts differing in spaces only are equal")
+        << QStringList({"2010-01-01 10:00", "2010-01-0110:00", " 2010-01-01  10:00 ", "2009-12-31 23:59"})
+        << QList<int>({4, 1, 2, 3}) << QList<int>({1, 2, 3, 4});
+    QTest::newRow("empty time text first")
+        << QStringList({"2011-05-01 08:00", "", "2010-05-01 08:00"}) << QList<int>({2, 3, 1}) << QList<int>({1, 3, 2});
+}
+
+void TestListProxy::stableSort()
+{
+    QFETCH(QStringList, timeTexts);
+    QFETCH(QList<int>, ascending);
+    QFETCH(QList<int>, descending);
+
+    List list;
+    loadTimeTexts(list, timeTexts);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    QCOMPARE(list.shown(), ascending);
+    list.proxy->sort(0, Qt::DescendingOrder);
+    QCOMPARE(list.shown(), descending);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    QCOMPARE(list.shown(), ascending);
+
+    // Same keys through a plain model.
+    const std::unique_ptr<QStandardItemModel> plain = plainCopy(*list.model);
+    CalendarListFilterSoftModel plainProxy;
+    plainProxy.setSourceModel(plain.get());
+    plainProxy.sort(0, Qt::AscendingOrder);
+    QCOMPARE(shownIids(plainProxy), ascending);
+    plainProxy.sort(0, Qt::DescendingOrder);
+    QCOMPARE(shownIids(plainProxy), descending);
+}
+
+void TestListProxy::updatedRowStaysUntilResort()
+{
+    List list;
+    list.load({entry(1, "a", {}, {}, "20100103T100000Z"), entry(2, "b", {}, {}, "20100101T100000Z"),
+               entry(3, "c", {}, {}, "20100102T100000Z")});
+    list.proxy->sort(0, Qt::AscendingOrder);
+    QCOMPARE(list.shown(), QList<int>({2, 3, 1}));
+
+    QSignalSpy layout(list.proxy.get(), &QAbstractItemModel::layoutChanged);
+    list.model->AddRecord(entry(2, "b", {}, {}, "20100109T100000Z"), -1, true); // now the latest
+    list.model->AddRecord(entry(4, "d", {}, {}, "20091231T100000Z"), -1, true); // new and earliest
+    QList<int> oldRows = list.shown();
+    oldRows.removeOne(4);
+    QCOMPARE(oldRows, QList<int>({2, 3, 1})); // the changed row is still where it was
+    QCOMPARE(layout.count(), 0);
+
+    // The same column and order again: an explicit re-sort still sorts.
+    list.proxy->sort(0, Qt::AscendingOrder);
+    QCOMPARE(list.shown(), QList<int>({4, 3, 1, 2}));
+    QCOMPARE(layout.count(), 1);
+    list.proxy->sort(0, Qt::AscendingOrder); // already in order
+    QCOMPARE(list.shown(), QList<int>({4, 3, 1, 2}));
+}
+
+QTEST_MAIN(TestListProxy)
+#include "tst_listproxy.moc"
