@@ -65,7 +65,13 @@ protected:
 
 GrayWindowAndProgessBarMeditor *GrayWindowAndProgessBarMeditor::GetInstace()
 {
-    static GrayWindowAndProgessBarMeditor *instance = new GrayWindowAndProgessBarMeditor;
+    static GrayWindowAndProgessBarMeditor *instance = []() {
+        auto *created = new GrayWindowAndProgessBarMeditor;
+        // Its slots touch widgets: it belongs to the GUI thread whoever asks first.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            created->moveToThread(app->thread());
+        return created;
+    }();
     return instance;
 }
 
