@@ -7,6 +7,7 @@
 #include "CalendarGlobal.h"
 #include "CalendarTypes.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -18,6 +19,8 @@ class CALENDARUI_EXPORT CCalendarUILogic : public QObject
     Q_OBJECT
 public:
     static CCalendarUILogic *Instance();
+    // Stops and waits for a running worker operation first, so that the
+    // service never goes away under it.
     static void Destroy();
     // SDK callback; runs on whatever thread the SDK calls it from.
     static int OnDeviceMgrInitEvent(int enNotifyType, void *data);
@@ -57,6 +60,23 @@ public:
                                QList<CalendarField> fields, int &valueCount);
     int sendCalRecSetValuesToSDK(void *&record, QString fieldName, CalendarRecordDetail &detail);
 
+    // The occurrence reading shared by the readers and the worker's bulk read.
+    enum class OccurrenceMode {
+        NonEmpty,            // only details that carry something
+        Every,               // every position tried, also the last (normally empty) one
+        NonEmptyWithSubType, // as NonEmpty, subType taken from the record-set call
+    };
+    // field is the ASCII form of fieldName, converted once by the caller.
+    static void ReadFieldOccurrences(void *handle, bool isRecordSet, const char *field, const QString &fieldName,
+                                     OccurrenceMode mode, QList<CalendarRecordDetail> &out);
+    // The ASCII field names of a profile, for callers that read many records.
+    static QList<QByteArray> AsciiFieldNames(const QList<CalendarField> &fields);
+    // Release a handle (null does nothing) and clear it. A refused release is
+    // logged and tried once more, so that the handle is not lost.
+    static void ReleaseRecordSet(void *&set);
+    static void ReleaseRecord(void *&record);
+    static void ReleaseGroupSet(void *&groupSet);
+
 signals:
     void signalDeviceConnected(bool bConnected);
     void signalCalendarDeviceReady();
@@ -65,12 +85,17 @@ private:
     CCalendarUILogic();
     ~CCalendarUILogic() override;
 
+    int readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, const QList<CalendarField> &fields, OccurrenceMode mode,
+                      QList<CalendarRecord> &records);
+
     KOVA_CAL_FIELD_PROFILE *m_pProfile = nullptr;
     QHash<_KOVA_EN_CALENDAR_TYPE, QList<CalendarField>> m_fieldCache;
     QHash<_KOVA_EN_CALENDAR_TYPE, int> m_recordCount;
     // Guards m_pProfile and m_fieldCache: the worker and the GUI thread both
     // reach the profile.
     QMutex m_profileMutex;
+    // Guards m_recordCount, written by readers on either thread.
+    mutable QMutex m_countMutex;
 
     static CCalendarUILogic *s_pInstance;
 };

@@ -1,0 +1,899 @@
+#include "CalendarUILogic.h"
+
+#include "CalendarLog.h"
+#include "CalendarUIThread.h"
+#include "CommonUtils.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <cstdlib>
+
+CCalendarUILogic *CCalendarUILogic::s_pInstance = nullptr;
+
+namespace {
+
+// Guards the singleton pointer: the SDK callback reads it on the simulator's
+// (or the device's) thread while Destroy may clear it.
+QMutex s_instanceMutex;
+
+// A device that never says "no such occurrence" (a dropped link answering
+// every call with an error) must not keep a reader going for ever.
+constexpr int kMaxEmptyOccurrencesInARow = 64;
+constexpr int kMaxOccurrences = 1 << 16;
+constexpr int kMaxValuesPerOccurrence = 1 << 16;
+
+inline const KOVA_WCHAR *sdkText(const QString &text)
+{
+    return reinterpret_cast<const KOVA_WCHAR *>(text.utf16());
+}
+
+inline QString fromSdk(const KOVA_WCHAR *text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+inline QString fromAscii(const char *text)
+{
+    return text ? QString::fromLatin1(text) : QString();
+}
+
+// Qt's left(), except that a UTF-16 surrogate pair at the cut is dropped
+// whole instead of being split into a broken character.
+void cutToLength(QString &value, int maxLength)
+{
+    if (maxLength < 0 || maxLength >= value.size())
+        return;
+    int n = maxLength;
+    if (n > 0 && value.at(n - 1).isHighSurrogate() && value.at(n).isLowSurrogate())
+        --n;
+    value.truncate(n);
+}
+
+void beginTransaction(_KOVA_EN_CALENDAR_TYPE type)
+{
+    const int rc = KOVA_CalSrv_BeginTransaction(type);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_CalSrv_BeginTransaction", rc);
+}
+
+void endTransaction(_KOVA_EN_CALENDAR_TYPE type)
+{
+    const int rc = KOVA_CalSrv_EndTransaction(type);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_CalSrv_EndTransaction", rc);
+}
+
+QString attributeOf(const QDomNode &node, const QString &name, const QString &defaultValue)
+{
+    const QDomElement element = node.toElement();
+    return element.isNull() ? defaultValue : element.attribute(name, defaultValue);
+}
+
+} // namespace
+
+CCalendarUILogic::CCalendarUILogic() : QObject(nullptr)
+{
+    m_recordCount.insert(0, 0);
+}
+
+CCalendarUILogic::~CCalendarUILogic()
+{
+    CAL_LOG_ENTER_SDK();
+    {
+        QMutexLocker locker(&m_profileMutex);
+        m_pProfile = nullptr;
+    }
+    {
+        QMutexLocker locker(&m_countMutex);
+        m_recordCount.insert(0, 0);
+    }
+    int rc = KOVA_DevSrv_UnRegisterDevInitEventCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_DevSrv_UnRegisterDevInitEventCallback", rc);
+    rc = KOVA_DevSrv_UnRegisterDevMgrCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_DevSrv_UnRegisterDevMgrCallback", rc);
+    rc = KOVA_CalSrv_UnRegisterCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_CalSrv_UnRegisterCallback", rc);
+    CAL_LOG_EXIT_SDK();
+}
+
+CCalendarUILogic *CCalendarUILogic::Instance()
+{
+    QMutexLocker locker(&s_instanceMutex);
+    if (!s_pInstance)
+        s_pInstance = new CCalendarUILogic();
+    return s_pInstance;
+}
+
+void CCalendarUILogic::Destroy()
+{
+    CAL_LOG_CALLED();
+    // A running read or deletion holds the service; end it first.
+    CCalendarUIThread::StopAndWaitRunningOperation();
+
+    CCalendarUILogic *instance = nullptr;
+    {
+        QMutexLocker locker(&s_instanceMutex);
+        instance = s_pInstance;
+        s_pInstance = nullptr;
+    }
+    // Deleted outside the lock: the destructor unregisters the callbacks,
+    // and a callback in flight waits on the lock.
+    delete instance;
+    CAL_LOG_LEAVED();
+}
+
+int CCalendarUILogic::OnDeviceMgrInitEvent(int enNotifyType, void *data)
+{
+    Q_UNUSED(data);
+    qCDebug(lcCalendarUI, "%s: %s called, enNotifyType = %d", CalendarLog::now().constData(), __func__, enNotifyType);
+    if (CommonUtils::IsShuttingDown())
+        return 0;
+
+    bool connected = false;
+    switch (enNotifyType) {
+    case KOVA_EVENT_DEV_DEVICE_DISCONNECTED:
+        connected = false;
+        break;
+    case KOVA_EVENT_DEVICE_ADB_SOCKET_RETCON:
+        qCDebug(lcCalendarUI, "OnDeviceMgrInitEvent KOVA_EVENT_DEVICE_ADB_SOCKET_RETCON");
+        return 1;
+    case KOVA_EVENT_DEV_DEVICE_INIT_FINISH: {
+        int status = 0;
+        const int rc = KOVA_DevSrv_GetDevStatus(&status);
+        if (rc != 0) {
+            CAL_LOG_SDK_FAIL("KOVA_DevSrv_GetDevStatus", rc);
+            return 0;
+        }
+        qCDebug(lcCalendarUI, "%s: %s: KOVA_EVENT_DEV_DEVICE_INIT_FINISH, device status = %d",
+                CalendarLog::now().constData(), __func__, status);
+        connected = status == KOVA_DEV_STATUS_READY;
+        break;
+    }
+    default:
+        return 0;
+    }
+
+    QMutexLocker locker(&s_instanceMutex);
+    if (s_pInstance)
+        emit s_pInstance->signalDeviceConnected(connected);
+    return 1;
+}
+
+void CCalendarUILogic::RegisterCallbacks()
+{
+    CAL_LOG_CALLED();
+    int rc = KOVA_DevSrv_RegisterDevInitEventCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_DevSrv_RegisterDevInitEventCallback", rc);
+    rc = KOVA_DevSrv_RegisterDevMgrCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_DevSrv_RegisterDevMgrCallback", rc);
+    rc = KOVA_CalSrv_RegisterCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_CalSrv_RegisterCallback", rc);
+    CAL_LOG_LEAVED();
+}
+
+bool CCalendarUILogic::IsDevAvailable()
+{
+    int status = 0;
+    const int rc = KOVA_DevSrv_GetDevStatus(&status);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_DevSrv_GetDevStatus", rc);
+        return false;
+    }
+    return status == KOVA_DEV_STATUS_READY;
+}
+
+bool CCalendarUILogic::GetSummaryInfo()
+{
+    return KOVA_Get_SUMMARY(3) != 0;
+}
+
+int CCalendarUILogic::GetCapacity(_KOVA_EN_CALENDAR_TYPE type, int &capacity, int &secondCount)
+{
+    CAL_LOG_ENTER_SDK();
+    const int rc = KOVA_CalSrv_GetCapacity(type, &capacity, &secondCount);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetCapacity", rc);
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+    if (capacity < 1) {
+        CAL_LOG_WARN("capacity is less than 0 in GetAddrCapacity");
+        CAL_LOG_FAILURE_EXIT();
+        return -1;
+    }
+    UpdateCalCapacity(type, capacity);
+    CAL_LOG_EXIT_SDK();
+    return 0;
+}
+
+void CCalendarUILogic::UpdateCalCapacity(_KOVA_EN_CALENDAR_TYPE type, int count)
+{
+    QMutexLocker locker(&m_countMutex);
+    m_recordCount.insert(type, count);
+}
+
+int CCalendarUILogic::GetRecordCountEntry(_KOVA_EN_CALENDAR_TYPE type) const
+{
+    QMutexLocker locker(&m_countMutex);
+    return m_recordCount.value(type, 0);
+}
+
+int CCalendarUILogic::GetCount(_KOVA_EN_CALENDAR_TYPE type)
+{
+    CAL_LOG_ENTER_SDK();
+    void *set = nullptr;
+    int rc = KOVA_CalSrv_RecordSet_Get(type, &set);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetAddrRecordSet", rc);
+        ReleaseRecordSet(set);
+        CAL_LOG_FAILURE_EXIT();
+        return -1;
+    }
+    // A null set on success is the empty store.
+    if (!set) {
+        CAL_LOG_EXIT_SDK();
+        return 0;
+    }
+    int count = 0;
+    rc = KOVA_CalSrv_RecordSet_GetCount(set, &count);
+    ReleaseRecordSet(set);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetAddrRecordSetCount", rc);
+        CAL_LOG_FAILURE_EXIT();
+        return -1;
+    }
+    CAL_LOG_EXIT_SDK();
+    return count;
+}
+
+// ---------------------------------------------------------------- profile
+
+int CCalendarUILogic::GetAllFields(QList<CalendarField> &fields, _KOVA_EN_CALENDAR_TYPE type)
+{
+    CAL_LOG_CALLED();
+    // One lock for look-up and filling: two threads must neither both ask the
+    // SDK nor see a half-filled list.
+    QMutexLocker locker(&m_profileMutex);
+    // A caller's leftovers must not pass for the profile.
+    fields.clear();
+    const auto cached = m_fieldCache.constFind(type);
+    if (cached != m_fieldCache.constEnd())
+        fields = cached.value();
+    if (!fields.isEmpty())
+        return 0;
+
+    int count = 0;
+    int rc = KOVA_CalSrv_GetProfile(type, &m_pProfile, &count);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetProfile", rc);
+        if (m_pProfile) {
+            KOVA_CalSrv_ProfileRelease(type, &m_pProfile);
+            m_pProfile = nullptr;
+        }
+        return 1;
+    }
+    if (!m_pProfile)
+        return 1;
+
+    fields.reserve(qMax(count, 0));
+    for (int i = 0; i < count; ++i) {
+        const KOVA_CAL_FIELD_PROFILE &entry = m_pProfile[i];
+        CalendarField field;
+        field.name = fromAscii(entry.name);
+        field.maxLength = entry.maxLength;
+        field.text4 = fromAscii(entry.text4);
+        field.text3 = fromAscii(entry.text3);
+        field.text1 = fromAscii(entry.text1);
+        field.text2 = fromAscii(entry.text2);
+        field.flag1 = entry.flag1 != 0;
+        field.flag2 = entry.flag2 != 0;
+        field.number1 = entry.number1;
+        field.number2 = entry.number2;
+        field.number3 = entry.number3;
+        field.number4 = entry.number4;
+        fields.append(field);
+    }
+
+    rc = KOVA_CalSrv_ProfileRelease(type, &m_pProfile);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_ProfileRelease", rc);
+        // Hand the array back once more so that it is not lost; the result
+        // stays a failure and the profile is read again next time.
+        if (m_pProfile && KOVA_CalSrv_ProfileRelease(type, &m_pProfile) != 0)
+            CAL_LOG_WARN("field profile could not be released");
+        m_pProfile = nullptr;
+        return 1;
+    }
+    m_pProfile = nullptr;
+    m_fieldCache.insert(type, fields);
+    return 0;
+}
+
+void CCalendarUILogic::GetFieldNames(_KOVA_EN_CALENDAR_TYPE type, QList<QString> &names)
+{
+    names.clear();
+    QList<CalendarField> fields;
+    GetAllFields(fields, type);
+    for (const CalendarField &field : std::as_const(fields)) {
+        if (field.name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+            names.append(QStringLiteral("ids_first_Name"));
+    }
+}
+
+void CCalendarUILogic::GetFieldString(QString &out, QString text, int maxLength, _KOVA_EN_CALENDAR_TYPE type)
+{
+    if (text.isEmpty()) {
+        out.clear();
+        return;
+    }
+    if (type != 0)
+        return;
+
+    out = text;
+    int productType = 0;
+    KOVA_DevSrv_GetProductType(&productType);
+    const bool encodeAll =
+        CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("pbnamecode")).trimmed() ==
+        QLatin1String("all");
+
+    int n = text.size() - 1;
+    // Ends at the latest with the empty text, whatever the device answers.
+    while (!out.isEmpty()) {
+        short encodedLength = 0;
+        KOVA_CalSrv_ContentCodingJudge(sdkText(out), out.size(), productType != 1 ? 1 : 0, encodeAll ? 1 : 0,
+                                       &encodedLength);
+        if (encodedLength <= maxLength)
+            return;
+        // Never stop inside a surrogate pair.
+        if (n > 0 && text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+            --n;
+        out = text.left(qMax(n, 0));
+        --n;
+    }
+}
+
+int CCalendarUILogic::GetAccount(_KOVA_EN_CALENDAR_TYPE type, QString &accounts)
+{
+    Q_UNUSED(type);
+    CAL_LOG_ENTER_SDK();
+    KOVA_WCHAR *buffer = nullptr;
+    const int rc = KOVA_CalSrv_GetAccount(0, &buffer);
+    if (rc != 0 || !buffer) {
+        if (rc != 0)
+            CAL_LOG_SDK_FAIL("KOVA_CalSrv_GetAccount", rc);
+        free(buffer);
+        CAL_LOG_FAILURE_EXIT();
+        return rc;
+    }
+    QString text = QString::fromUtf16(buffer);
+    free(buffer);
+    const int cut = text.indexOf(QChar(0x18));
+    if (cut >= 0)
+        text.truncate(cut);
+    text.remove(QStringLiteral("null;null"), Qt::CaseSensitive);
+    accounts = text;
+    CAL_LOG_EXIT_SDK();
+    return 0;
+}
+
+bool CCalendarUILogic::GetSortPreserve()
+{
+    const QString value = CommonUtils::GetSettings(QStringLiteral("addrbook"), QStringLiteral("sortpreserve"));
+    return !(!value.isEmpty() && value.at(0) == QLatin1Char('0'));
+}
+
+int CCalendarUILogic::GetAccountProfile(QList<ACCOUNT_PROFILE> &profiles)
+{
+    CAL_LOG_ENTER_SDK();
+    QFile file(QStringLiteral("./calfieldprofile.xml"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        CAL_LOG_FAILURE_EXIT();
+        return -1;
+    }
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(&file, true, &error, &line, &column)) {
+        qCDebug(lcCalendarUI, "%s: %s: calfieldprofile.xml: %s at %d:%d", CalendarLog::now().constData(), __func__,
+                qPrintable(error), line, column);
+        CAL_LOG_FAILURE_EXIT();
+        return -1;
+    }
+
+    const QString one = QStringLiteral("1");
+    const QDomElement root = document.documentElement();
+    for (QDomNode accountNode = root.firstChild(); !accountNode.isNull(); accountNode = accountNode.nextSibling()) {
+        ACCOUNT_PROFILE account;
+        account.name = attributeOf(accountNode, QStringLiteral("name"), QString());
+        account.editEnabled = attributeOf(accountNode, QStringLiteral("editenabled"), one) == one;
+        account.deleteEnabled = attributeOf(accountNode, QStringLiteral("deletenabled"), one) == one;
+        for (QDomNode fieldNode = accountNode.firstChild(); !fieldNode.isNull(); fieldNode = fieldNode.nextSibling()) {
+            ACCOUNT_FIELD_PROFILE field;
+            field.name = attributeOf(fieldNode, QStringLiteral("name"), QString());
+            bool ok = false;
+            const int count = attributeOf(fieldNode, QStringLiteral("count"), QString()).toInt(&ok, 10);
+            field.count = ok ? count : -1;
+            field.visible = attributeOf(fieldNode, QStringLiteral("visible"), one) == one;
+            for (QDomNode typeNode = fieldNode.firstChild(); !typeNode.isNull(); typeNode = typeNode.nextSibling()) {
+                const int typeNumber = attributeOf(typeNode, QStringLiteral("type"), QString()).toInt(&ok, 10);
+                if (!ok || typeNumber == 0)
+                    continue;
+                field.typeVisible.insert(typeNumber, attributeOf(typeNode, QStringLiteral("visible"), one) == one);
+            }
+            account.fields.append(field);
+        }
+        profiles.append(account);
+    }
+    CAL_LOG_EXIT_SDK();
+    return 0;
+}
+
+// ---------------------------------------------------------------- handles
+
+void CCalendarUILogic::ReleaseRecordSet(void *&set)
+{
+    if (!set)
+        return;
+    int rc = KOVA_CalSrv_RecordSet_Release(set);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecordSet", rc);
+        rc = KOVA_CalSrv_RecordSet_Release(set);
+        if (rc != 0)
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecordSet", rc);
+    }
+    set = nullptr;
+}
+
+void CCalendarUILogic::ReleaseRecord(void *&record)
+{
+    if (!record)
+        return;
+    int rc = KOVA_CalSrv_Record_Release(record);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecord", rc);
+        rc = KOVA_CalSrv_Record_Release(record);
+        if (rc != 0)
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecord", rc);
+    }
+    record = nullptr;
+}
+
+void CCalendarUILogic::ReleaseGroupSet(void *&groupSet)
+{
+    if (!groupSet)
+        return;
+    int rc = KOVA_CalSrv_GroupSet_Release(groupSet);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseGroupSet", rc);
+        rc = KOVA_CalSrv_GroupSet_Release(groupSet);
+        if (rc != 0)
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseGroupSet", rc);
+    }
+    groupSet = nullptr;
+}
+
+// ---------------------------------------------------------------- reading
+
+QList<QByteArray> CCalendarUILogic::AsciiFieldNames(const QList<CalendarField> &fields)
+{
+    QList<QByteArray> names;
+    names.reserve(fields.size());
+    for (const CalendarField &field : fields)
+        names.append(field.name.toLatin1());
+    return names;
+}
+
+void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, const char *field, const QString &fieldName,
+                                            OccurrenceMode mode, QList<CalendarRecordDetail> &out)
+{
+    // Kept across calls within the field, as the device leaves them.
+    int type = -1;
+    int subType = -1;
+    int emptyInARow = 0;
+    for (int occurrence = 0; occurrence < kMaxOccurrences; ++occurrence) {
+        CalendarRecordDetail detail;
+        bool lastOccurrence = false;
+        for (int index = 0;; ++index) {
+            KOVA_WCHAR *param = nullptr;
+            KOVA_WCHAR *value = nullptr;
+            const int rc = isRecordSet ? KOVA_CalSrv_RecordSet_GetValueByField(handle, field, occurrence, index, &type,
+                                                                               &subType, &param, &value)
+                                       : KOVA_CalSrv_Record_GetValueByField(handle, field, occurrence, index, &type,
+                                                                            &param, &value);
+            if (rc == 0) {
+                detail.name = fieldName;
+                detail.type = type;
+                if (mode == OccurrenceMode::NonEmptyWithSubType)
+                    detail.subType = subType;
+                detail.param = fromSdk(param);
+                detail.values.append(fromSdk(value));
+            }
+            free(param);
+            free(value);
+            if (rc == 0 && index + 1 < kMaxValuesPerOccurrence)
+                continue;
+            lastOccurrence = rc == KOVA_ERR_NO_OCCURRENCE;
+            break;
+        }
+
+        const bool empty = detail.isEmpty();
+        if (mode == OccurrenceMode::Every || !empty)
+            out.append(detail);
+        if (lastOccurrence)
+            return;
+        emptyInARow = empty ? emptyInARow + 1 : 0;
+        if (emptyInARow >= kMaxEmptyOccurrencesInARow) {
+            CAL_LOG_WARN("device reports no end of the field's occurrences; field read stopped");
+            return;
+        }
+    }
+}
+
+int CCalendarUILogic::getRecordByFieldNameVcal(void *handle, bool isRecordSet, QString fieldName,
+                                               CalendarRecord *record)
+{
+    if (!record) {
+        CAL_LOG_ARG_NULL();
+        return 0;
+    }
+    const QByteArray field = fieldName.toLatin1();
+    ReadFieldOccurrences(handle, isRecordSet, field.constData(), fieldName, OccurrenceMode::NonEmpty, record->details);
+    return 0;
+}
+
+int CCalendarUILogic::getRecordByFieldName(void *handle, bool isRecordSet, QString fieldName,
+                                           QList<CalendarRecordDetail> &details)
+{
+    const QByteArray field = fieldName.toLatin1();
+    ReadFieldOccurrences(handle, isRecordSet, field.constData(), fieldName, OccurrenceMode::Every, details);
+    return 0;
+}
+
+// Reads every record of a set from its first one, within a transaction; 0
+// or 1 after a failure (the records read so far stay in the list).
+int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, const QList<CalendarField> &fields,
+                                    OccurrenceMode mode, QList<CalendarRecord> &records)
+{
+    const QList<QByteArray> asciiNames = AsciiFieldNames(fields);
+    beginTransaction(type);
+    int rc = KOVA_CalSrv_RecordSet_MoveFirst(set);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_MoveFirstAddrRecord", rc);
+        endTransaction(type);
+        return 1;
+    }
+    int result = 0;
+    do {
+        CalendarRecord record;
+        rc = KOVA_CalSrv_RecordSet_GetCurrentID(set, &record.iid);
+        if (rc != 0) {
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetCurrentAddrRecordID", rc);
+            result = 1;
+            break;
+        }
+        for (int i = 0; i < fields.size(); ++i)
+            ReadFieldOccurrences(set, true, asciiNames.at(i).constData(), fields.at(i).name, mode, record.details);
+        records.append(record);
+    } while (KOVA_CalSrv_RecordSet_MoveNext(set) == 0);
+    endTransaction(type);
+    return result;
+}
+
+int CCalendarUILogic::getRecordsFromRecList(_KOVA_EN_CALENDAR_TYPE type, void *recordSet,
+                                            QList<CalendarRecord> &records)
+{
+    CAL_LOG_ENTER_SDK();
+    records.clear();
+    if (!recordSet) {
+        qCDebug(lcCalendarUI, "failure exit in getRecordsFromRecList - hAddrRecordSet is NULL");
+        return 1;
+    }
+    QList<CalendarField> fields;
+    if (GetAllFields(fields, type) != 0) {
+        CAL_LOG_WARN("GetAllFields failed");
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+    const int result = readRecordSet(type, recordSet, fields, OccurrenceMode::NonEmpty, records);
+    if (result != 0) {
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+    CAL_LOG_EXIT_SDK();
+    return 0;
+}
+
+int CCalendarUILogic::GetRecordInGroup(QList<CalendarRecord> &records, _KOVA_EN_CALENDAR_TYPE type, int groupId)
+{
+    CAL_LOG_ENTER_SDK();
+    QList<CalendarField> fields;
+    if (GetAllFields(fields, type) != 0) {
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+
+    if (groupId != 0) {
+        const int rc = getRecordInRoot(records, type, groupId, fields);
+        if (rc != 0) {
+            CAL_LOG_SDK_FAIL("getRecordInRoot", rc);
+            CAL_LOG_FAILURE_EXIT();
+            return 1;
+        }
+        CAL_LOG_EXIT_SDK();
+        return 0;
+    }
+
+    void *set = nullptr;
+    beginTransaction(type);
+    const int rc = KOVA_CalSrv_RecordSet_Get(type, &set);
+    endTransaction(type);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetAddrRecordSet", rc);
+        ReleaseRecordSet(set);
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+    if (!set) {
+        CAL_LOG_EXIT_SDK();
+        return 0;
+    }
+
+    records.clear();
+    const int result = readRecordSet(type, set, fields, OccurrenceMode::Every, records);
+    ReleaseRecordSet(set);
+    if (result != 0) {
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+    UpdateCalCapacity(type, records.size());
+    CAL_LOG_EXIT_SDK();
+    return 0;
+}
+
+int CCalendarUILogic::getRecordInRoot(QList<CalendarRecord> &records, _KOVA_EN_CALENDAR_TYPE type, int groupId,
+                                      QList<CalendarField> fields)
+{
+    CAL_LOG_ENTER_SDK();
+    if (type == 0) {
+        CAL_LOG_WARN("groups not supported for sim - enType passed to GetRecordInRoot is SIM");
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+
+    records.clear();
+    void *groupSet = nullptr;
+    beginTransaction(type);
+    int rc = KOVA_CalSrv_GetGroupList(type, &groupSet);
+    endTransaction(type);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetGroupList", rc);
+        ReleaseGroupSet(groupSet);
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+    if (!groupSet) {
+        CAL_LOG_WARN("group set is NULL");
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+
+    int count = 0;
+    int *ids = nullptr;
+    beginTransaction(type);
+    rc = KOVA_CalSrv_GetAddrInGroupByID(groupSet, groupId, &count, &ids);
+    endTransaction(type);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetAddrInGroupByID", rc);
+        ReleaseGroupSet(groupSet);
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+
+    const QList<QByteArray> asciiNames = AsciiFieldNames(fields);
+    int result = 0;
+    void *record = nullptr;
+    beginTransaction(type);
+    for (int i = 0; ids && i < count; ++i) {
+        CalendarRecord entry;
+        rc = KOVA_CalSrv_GetRecordByID(ids[i], type, &record);
+        if (rc != 0) {
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetAddrRecord", rc);
+            result = 1;
+            break;
+        }
+        if (record) {
+            entry.iid = ids[i];
+            for (int f = 0; f < fields.size(); ++f)
+                ReadFieldOccurrences(record, false, asciiNames.at(f).constData(), fields.at(f).name,
+                                     OccurrenceMode::Every, entry.details);
+        }
+        records.append(entry);
+        ReleaseRecord(record);
+    }
+    endTransaction(type);
+    ReleaseRecord(record);
+    ReleaseGroupSet(groupSet);
+    if (result != 0)
+        CAL_LOG_FAILURE_EXIT();
+    else
+        CAL_LOG_EXIT_SDK();
+    return result;
+}
+
+int CCalendarUILogic::GetRecord(_KOVA_EN_CALENDAR_TYPE type, int id, QList<QString> &values)
+{
+    CAL_LOG_ENTER_SDK();
+    QList<CalendarField> fields;
+    GetAllFields(fields, type);
+    if (fields.isEmpty()) {
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+
+    void *record = nullptr;
+    int rc = KOVA_CalSrv_GetRecordByID(id, type, &record);
+    if (rc != 0 || !record) {
+        qCWarning(lcCalendarUI, "%s: %s: %s: KOVA_PBSrv_GetAddrRecord returned %li and hRecord value is %d",
+                  CalendarLog::now().constData(), __FILE__, __func__, static_cast<long>(rc), record ? 1 : 0);
+        ReleaseRecord(record);
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+
+    int result = 0;
+    for (const CalendarField &field : std::as_const(fields)) {
+        KOVA_WCHAR *text = nullptr;
+        const QByteArray name = field.name.toLatin1();
+        rc = KOVA_CalSrv_Record_GetFieldValue(record, name.constData(), &text);
+        if (rc != 0) {
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetFieldValue", rc);
+            free(text);
+            result = 1;
+            break;
+        }
+        if (text) {
+            values.append(QString::fromUtf16(text));
+            free(text);
+        }
+    }
+    ReleaseRecord(record);
+    if (result != 0)
+        CAL_LOG_FAILURE_EXIT();
+    else
+        CAL_LOG_EXIT_SDK();
+    return result;
+}
+
+// ---------------------------------------------------------------- writing
+
+int CCalendarUILogic::sendCalRecSetValuesToSDK(void *&record, QString fieldName, CalendarRecordDetail &detail)
+{
+    const QByteArray field = fieldName.toLatin1();
+    int rc =
+        KOVA_CalSrv_Record_SetValueType(record, field.constData(), detail.type, detail.subType, sdkText(detail.param));
+    if (rc != 0)
+        return rc;
+    for (const QString &value : std::as_const(detail.values)) {
+        rc = KOVA_CalSrv_Record_SetFieldValue(record, field.constData(), sdkText(value));
+        if (rc != 0)
+            return rc;
+    }
+    return KOVA_CalSrv_Record_SetValue(record, field.constData());
+}
+
+bool CCalendarUILogic::createCalRecSetValues(_KOVA_EN_CALENDAR_TYPE type, void *&record,
+                                             QList<CalendarRecordDetail> details, QList<CalendarField> fields,
+                                             int &valueCount)
+{
+    CAL_LOG_ENTER_SDK();
+    const int rc = KOVA_CalSrv_Record_CreateNew(type, &record);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_CreateAddrRecord", rc);
+        CAL_LOG_FAILURE_EXIT();
+        return false;
+    }
+    for (const CalendarField &field : std::as_const(fields)) {
+        for (CalendarRecordDetail &detail : details) {
+            if (detail.name != field.name)
+                continue;
+            for (QString &value : detail.values) {
+                cutToLength(value, field.maxLength);
+                if (!value.isEmpty())
+                    ++valueCount;
+            }
+            const int sent = sendCalRecSetValuesToSDK(record, field.name, detail);
+            if (sent != 0) {
+                CAL_LOG_SDK_FAIL("sendAddrRecSetValuesToSDK", sent);
+                CAL_LOG_FAILURE_EXIT();
+                return false;
+            }
+        }
+    }
+    CAL_LOG_EXIT_SDK();
+    return true;
+}
+
+int CCalendarUILogic::AddRecord(_KOVA_EN_CALENDAR_TYPE type, QList<CalendarRecordDetail> details, int &newId)
+{
+    CAL_LOG_ENTER_SDK();
+    QList<CalendarField> fields;
+    if (GetAllFields(fields, type) != 0)
+        fields.clear();
+
+    void *record = nullptr;
+    int valueCount = 0;
+    int result = -1;
+    if (!createCalRecSetValues(type, record, details, fields, valueCount)) {
+        CAL_LOG_WARN("createCalRecSetValues returned false");
+    } else if (valueCount < 1) {
+        CAL_LOG_WARN("no value to add; entry not added");
+    } else {
+        const int rc = KOVA_CalSrv_Record_AddNew(record, &newId);
+        if (rc == 0) {
+            result = 0;
+        } else {
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_AddNewAddrRecord", rc);
+            result = rc == KOVA_ERR_STORE_FULL ? KOVA_ERR_STORE_FULL : -1;
+        }
+    }
+    ReleaseRecord(record);
+    if (result != 0)
+        CAL_LOG_FAILURE_EXIT();
+    else
+        CAL_LOG_EXIT_SDK();
+    return result;
+}
+
+int CCalendarUILogic::UpdateRecord(_KOVA_EN_CALENDAR_TYPE type, int id, const QList<CalendarRecordDetail> &details)
+{
+    CAL_LOG_ENTER_SDK();
+    QList<CalendarField> fields;
+    // Without the profile nothing would be written, and the update would
+    // empty the stored entry.
+    if (GetAllFields(fields, type) != 0 || fields.isEmpty()) {
+        CAL_LOG_WARN("field profile not available; entry not updated");
+        CAL_LOG_FAILURE_EXIT();
+        return 1;
+    }
+
+    void *record = nullptr;
+    int valueCount = 0;
+    int result = 1;
+    if (!createCalRecSetValues(type, record, details, fields, valueCount)) {
+        CAL_LOG_WARN("createAddrRecSetValues returned false");
+    } else {
+        const int rc = KOVA_CalSrv_Record_Update(record, id);
+        if (rc == 0)
+            result = 0;
+        else
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_UpdateAddrRecord", rc);
+    }
+    ReleaseRecord(record);
+    if (result != 0)
+        CAL_LOG_FAILURE_EXIT();
+    else
+        CAL_LOG_EXIT_SDK();
+    return result;
+}
+
+int CCalendarUILogic::DelRecord(_KOVA_EN_CALENDAR_TYPE type, const int &id)
+{
+    const int rc = KOVA_CalSrv_Record_Delete(id, type);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_DelAddrRec", rc);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,281 @@
+#include "CalendarUIThread.h"
+
+#include "CalendarLog.h"
+#include "CalendarUILogic.h"
+#include "CommonUtils.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaMethod>
+#include <QMutexLocker>
+
+std::atomic<CCalendarUIThread *> CCalendarUIThread::s_pInstance{nullptr};
+
+namespace {
+
+// Deletions restart the SDK transaction every this many records.
+constexpr int kDeleteBatch = 200;
+
+inline bool mustEnd()
+{
+    return CommonUtils::IsShuttingDown() || QCoreApplication::closingDown();
+}
+
+} // namespace
+
+CCalendarUIThread::CCalendarUIThread() : QThread(nullptr)
+{
+    qRegisterMetaType<quintptr>("quintptr");
+}
+
+CCalendarUIThread::~CCalendarUIThread()
+{
+    RequestStop();
+    wait();
+}
+
+CCalendarUIThread *CCalendarUIThread::GetInstace()
+{
+    CCalendarUIThread *instance = s_pInstance.load();
+    if (!instance) {
+        instance = new CCalendarUIThread();
+        s_pInstance.store(instance);
+    }
+    return instance;
+}
+
+void CCalendarUIThread::DestroyInstance()
+{
+    CAL_LOG_CALLED();
+    CCalendarUIThread *instance = s_pInstance.exchange(nullptr);
+    if (instance) {
+        instance->RequestStop();
+        instance->wait();
+        delete instance;
+    }
+    CAL_LOG_LEAVED();
+}
+
+void CCalendarUIThread::StopRuningOperation()
+{
+    if (CCalendarUIThread *instance = s_pInstance.load())
+        emit instance->signalStopOperation();
+}
+
+void CCalendarUIThread::StopAndWaitRunningOperation()
+{
+    CCalendarUIThread *instance = s_pInstance.load();
+    if (!instance || QThread::currentThread() == instance)
+        return;
+    if (instance->isRunning()) {
+        instance->RequestStop();
+        instance->wait();
+    }
+}
+
+void CCalendarUIThread::SetOperation(int op, _KOVA_EN_CALENDAR_TYPE type, const QList<CalendarRecord> &records,
+                                     int groupId)
+{
+    QMutexLocker locker(&m_listMutex);
+    m_nOperation = op;
+    m_enType = type;
+    m_nGroupId = groupId;
+    m_workList = records;
+    m_bStop.store(false);
+}
+
+void CCalendarUIThread::RequestStop()
+{
+    m_bStop.store(true);
+}
+
+void CCalendarUIThread::run()
+{
+    CAL_LOG_ENTER_SDK();
+    CommonUtils::ThreadCountInc();
+
+    int operation = OP_NONE;
+    _KOVA_EN_CALENDAR_TYPE type = 0;
+    int groupId = 0;
+    {
+        QMutexLocker locker(&m_listMutex);
+        operation = m_nOperation;
+        type = m_enType;
+        groupId = m_nGroupId;
+    }
+    switch (operation) {
+    case OP_DELETE:
+        delThreadFun(type);
+        break;
+    case OP_READ:
+        readThreadFun(type, groupId);
+        break;
+    default:
+        break;
+    }
+
+    KOVA_Get_SUMMARY(3);
+    CommonUtils::ThreadCountDec();
+    CAL_LOG_EXIT_SDK();
+}
+
+void CCalendarUIThread::readAccounts()
+{
+    emit signalStartReadAccount(false, QString());
+    QString text;
+    if (CCalendarUILogic::Instance()->GetAccount(0, text) != 0)
+        return;
+
+    bool first = true;
+    QString name;
+    for (const QChar c : std::as_const(text)) {
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            name.append(c);
+            continue;
+        }
+        if (name.isEmpty())
+            continue;
+        if (first) {
+            emit signalStartReadAccount(true, name);
+            first = false;
+        }
+        emit signalAccountValue(name);
+        name.clear();
+    }
+    // A name without a line break after it is not a complete entry.
+}
+
+void CCalendarUIThread::readThreadFun(_KOVA_EN_CALENDAR_TYPE type, int groupId)
+{
+    readAccounts();
+    auto *list = new QList<CalendarRecord>;
+    KOVA_CalSrv_BeginTransaction(type);
+    const bool handedOver = ReadAllRecords(list, type, groupId);
+    KOVA_CalSrv_EndTransaction(type);
+    if (!handedOver)
+        delete list;
+}
+
+bool CCalendarUIThread::ReadAllRecords(QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId)
+{
+    CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    QList<CalendarField> fields;
+    if (logic->GetAllFields(fields, type) != 0 || groupId != 0)
+        return false;
+
+    void *set = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    KOVA_CalSrv_BeginTransaction(type);
+    int rc = KOVA_CalSrv_RecordSet_Get(type, &set);
+    KOVA_CalSrv_EndTransaction(type);
+    qCDebug(lcCalendarUI, "%s: %s: KOVA_CalSrv_RecordSet_Get took %lld ms", CalendarLog::now().constData(), __func__,
+            static_cast<long long>(timer.elapsed()));
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetAddrRecordSet", rc);
+        emit signalUpdateFail();
+        CCalendarUILogic::ReleaseRecordSet(set);
+        return false;
+    }
+    if (!set)
+        return false;
+
+    list->clear();
+    KOVA_CalSrv_BeginTransaction(type);
+    rc = KOVA_CalSrv_RecordSet_MoveFirst(set);
+    bool handedOver = false;
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL("KOVA_PBSrv_MoveFirstAddrRecord", rc);
+        emit signalRefind();
+    } else {
+        handedOver = getRecordsOfSameMemType(fields, set, list, type, groupId);
+    }
+    KOVA_CalSrv_EndTransaction(type);
+    CCalendarUILogic::ReleaseRecordSet(set);
+    return handedOver;
+}
+
+void CCalendarUIThread::readFieldOccurrences(void *set, bool isRecordSet, const QByteArray &field,
+                                             const QString &fieldName, CalendarRecord &record)
+{
+    CCalendarUILogic::ReadFieldOccurrences(set, isRecordSet, field.constData(), fieldName,
+                                           CCalendarUILogic::OccurrenceMode::NonEmptyWithSubType, record.details);
+}
+
+bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fields, void *set,
+                                                QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Once per run, not per record.
+    const QList<QByteArray> asciiNames = CCalendarUILogic::AsciiFieldNames(fields);
+    int count = 0;
+    do {
+        if (QCoreApplication::closingDown())
+            break;
+        CalendarRecord record;
+        const int rc = KOVA_CalSrv_RecordSet_GetCurrentID(set, &record.iid);
+        if (rc != 0) {
+            CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetCurrentAddrRecordID", rc);
+            break;
+        }
+        for (int i = 0; i < fields.size(); ++i)
+            readFieldOccurrences(set, true, asciiNames.at(i), fields.at(i).name, record);
+        list->append(std::move(record));
+        if (m_bStop.load()) {
+            emit signalRefind();
+            return false;
+        }
+        ++count;
+    } while (KOVA_CalSrv_RecordSet_MoveNext(set) == 0);
+    qCDebug(lcCalendarUI, "%s: %s: %d records read in %lld ms", CalendarLog::now().constData(), __func__, count,
+            static_cast<long long>(timer.elapsed()));
+
+    bool handedOver = false;
+    if (!CommonUtils::IsShuttingDown()) {
+        // Without a receiver nobody would take the list over.
+        handedOver = isSignalConnected(QMetaMethod::fromSignal(&CCalendarUIThread::addAllRecords));
+        emit addAllRecords(type, reinterpret_cast<quintptr>(list), groupId, count);
+    }
+    emit signalRefind();
+    return handedOver;
+}
+
+void CCalendarUIThread::delThreadFun(_KOVA_EN_CALENDAR_TYPE type)
+{
+    QMutexLocker operationLocker(&m_operationMutex);
+    CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    KOVA_CalSrv_BeginTransaction(type);
+    {
+        QMutexLocker locker(&m_listMutex);
+        if (m_workList.isEmpty()) {
+            locker.unlock();
+            KOVA_CalSrv_EndTransaction(type);
+            return;
+        }
+    }
+
+    for (int position = 0;; ++position) {
+        int iid = -1;
+        {
+            QMutexLocker locker(&m_listMutex);
+            // The list may have been replaced by a shorter one meanwhile.
+            if (position >= m_workList.size())
+                break;
+            if (m_bStop.load() || mustEnd()) {
+                m_workList.clear();
+                break;
+            }
+            iid = m_workList.at(position).iid;
+        }
+        if (position % kDeleteBatch == 0) {
+            KOVA_CalSrv_EndTransaction(type);
+            KOVA_CalSrv_BeginTransaction(type);
+        }
+        // Not under the list lock: the GUI thread must not wait on the phone
+        // when it hands a new work list over.
+        const int rc = logic->DelRecord(type, iid);
+        emit delResult(rc == 0, iid);
+    }
+    KOVA_CalSrv_EndTransaction(type);
+}

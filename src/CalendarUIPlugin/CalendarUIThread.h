@@ -1,0 +1,82 @@
+#pragma once
+
+// The worker thread that reads all calendar entries and deletes entries off
+// the user-interface thread. One instance per process; its signals reach the
+// user-interface thread queued, in the order emitted.
+
+#include "CalendarGlobal.h"
+#include "CalendarTypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class CCalendarUILogic;
+
+class CALENDARUI_EXPORT CCalendarUIThread : public QThread
+{
+    Q_OBJECT
+public:
+    enum Operation {
+        OP_DELETE = 2,
+        OP_READ = 3,
+        OP_NONE = 6,
+    };
+
+    static CCalendarUIThread *GetInstace();
+    // Stops and waits for a running operation, then deletes the instance.
+    static void DestroyInstance();
+    static void StopRuningOperation();
+    // Asks a running operation to stop and waits until it has ended; does
+    // nothing without an instance or when called from the worker itself.
+    static void StopAndWaitRunningOperation();
+
+    void SetOperation(int op, _KOVA_EN_CALENDAR_TYPE type, const QList<CalendarRecord> &records, int groupId);
+    void RequestStop();
+
+signals:
+    // iData is the address of a heap-allocated QList<CalendarRecord>; the
+    // receiver owns it.
+    void addAllRecords(int enType, quintptr iData, int iGroupid, int iCount);
+    void delResult(bool, int);
+    void signalUpdateFail();
+    void signalRefind();
+    void signalStartReadAccount(bool bStart, QString defaultAccount);
+    void signalAccountValue(QString strValue);
+    void signalStopOperation();
+
+protected:
+    void run() override;
+
+private:
+    CCalendarUIThread();
+    ~CCalendarUIThread() override;
+
+    void readAccounts();
+    void readThreadFun(_KOVA_EN_CALENDAR_TYPE type, int groupId);
+    // True when the list was handed over with addAllRecords.
+    bool ReadAllRecords(QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId);
+    // True when the list was handed over with addAllRecords.
+    bool getRecordsOfSameMemType(const QList<CalendarField> &fields, void *set, QList<CalendarRecord> *list,
+                                 _KOVA_EN_CALENDAR_TYPE type, int groupId);
+    static void readFieldOccurrences(void *set, bool isRecordSet, const QByteArray &field, const QString &fieldName,
+                                     CalendarRecord &record);
+    bool handOver(QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId, int count);
+    void delThreadFun(_KOVA_EN_CALENDAR_TYPE type);
+
+    int m_nOperation = OP_NONE;
+    QList<CalendarRecord> m_workList;
+    _KOVA_EN_CALENDAR_TYPE m_enType = 0;
+    int m_nGroupId = 0;
+    std::atomic<bool> m_bStop{false};
+    QMutex m_operationMutex;
+    // Guards m_workList, and the operation, type and group that SetOperation
+    // may change while a run reads them.
+    QMutex m_listMutex;
+
+    static std::atomic<CCalendarUIThread *> s_pInstance;
+};

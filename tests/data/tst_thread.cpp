@@ -1,0 +1,541 @@
+// The worker thread: reading all entries (accounts first), deleting many,
+// stop requests, and what reaches the GUI thread in which order.
+
+#include "CalendarUIThread.h"
+#include "DataFixture.h"
+
+#include <QSignalSpy>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+using namespace DataFixture;
+
+namespace {
+
+// Collects the worker's signals as they arrive in this (the GUI) thread.
+class Recorder : public QObject
+{
+public:
+    explicit Recorder(CCalendarUIThread *worker)
+    {
+        connect(worker, &CCalendarUIThread::addAllRecords, this, [this](int type, quintptr data, int group, int n) {
+            batches.emplace_back(reinterpret_cast<QList<CalendarRecord> *>(data));
+            note(QStringLiteral("add(%1,%2,%3)").arg(type).arg(group).arg(n));
+        });
+        connect(worker, &CCalendarUIThread::delResult, this, [this](bool ok, int id) {
+            results << (ok ? id : -id);
+            note(QStringLiteral("del"));
+        });
+        connect(worker, &CCalendarUIThread::signalUpdateFail, this, [this] { note(QStringLiteral("fail")); });
+        connect(worker, &CCalendarUIThread::signalRefind, this, [this] { note(QStringLiteral("refind")); });
+        connect(worker, &CCalendarUIThread::signalStartReadAccount, this, [this](bool start, const QString &name) {
+            note(QStringLiteral("start(%1,%2)").arg(QLatin1String(start ? "true" : "false"), name));
+        });
+        connect(worker, &CCalendarUIThread::signalAccountValue, this,
+                [this](const QString &name) { note(QStringLiteral("account(%1)").arg(name)); });
+        connect(worker, &CCalendarUIThread::signalStopOperation, this, [this] { note(QStringLiteral("stop")); });
+        connect(worker, &QThread::finished, this, [this] { note(QStringLiteral("finished")); });
+    }
+
+    void note(const QString &event)
+    {
+        if (QThread::currentThread() != thread())
+            offThread = true;
+        events << event;
+        if (onEvent)
+            onEvent(event);
+    }
+    bool finished() const { return events.contains(QLatin1String("finished")); }
+    // Events without the repeated "del" entries.
+    QStringList outline() const
+    {
+        QStringList out;
+        for (const QString &e : events) {
+            if (e != QLatin1String("del"))
+                out << e;
+        }
+        return out;
+    }
+
+    QStringList events;
+    QList<int> results; // id for a success, -id for a refusal
+    std::vector<std::unique_ptr<QList<CalendarRecord>>> batches;
+    std::function<void(const QString &)> onEvent;
+    bool offThread = false;
+};
+
+QList<CalendarRecord> idsOnly(const QList<CalendarRecord> &records)
+{
+    QList<CalendarRecord> out;
+    for (const CalendarRecord &r : records) {
+        CalendarRecord c;
+        c.iid = r.iid;
+        out << c;
+    }
+    return out;
+}
+
+const QStringList kNoAccounts{QStringLiteral("start(false,)")};
+
+} // namespace
+
+class TestThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stopBeforeInstance();
+    void init()
+    {
+        freshPhone();
+        SimPhone_SetAccounts(u"");
+        m_threadsBefore = CommonUtils::ThreadCount();
+    }
+    void cleanup()
+    {
+        CCalendarUIThread::DestroyInstance();
+        SimPhone_SetLatencyMicros(0);
+        SimPhone_ClearFaults();
+        CCalendarUILogic::Destroy();
+        QCOMPARE(SimPhone_OpenHandles(), 0);
+        QCOMPARE(SimPhone_TransactionDepth(), 0);
+        QCOMPARE(CommonUtils::ThreadCount(), m_threadsBefore);
+    }
+
+    void read_data();
+    void read();
+    void readKeepsSubTypesAndProfileOrder();
+    void accounts_data();
+    void accounts();
+    void readFaults_data();
+    void readFaults();
+    void stopDuringRead();
+    void deletion_data();
+    void deletion();
+    void deletionWithRefusals();
+    void stopDuringDeletion();
+    void shorterWorkListEndsDeletion();
+    void destroyInstanceWhileRunning();
+    void destroyServiceWhileRunning();
+    void otherOperations_data();
+    void otherOperations();
+
+private:
+    // Runs one operation and waits for the end of the run.
+    void runAndWait(Recorder &recorder, int op, const QList<CalendarRecord> &records = {}, int timeoutMs = 20000)
+    {
+        CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+        worker->SetOperation(op, 0, records, 0);
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), timeoutMs);
+        QVERIFY(worker->wait(timeoutMs));
+        QVERIFY(!recorder.offThread);
+    }
+
+    int m_threadsBefore = 0;
+};
+
+void TestThread::stopBeforeInstance()
+{
+    // Nothing exists yet: nothing to tell, nothing created.
+    CCalendarUIThread::StopRuningOperation();
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    QSignalSpy spy(worker, &CCalendarUIThread::signalStopOperation);
+    QCOMPARE(spy.count(), 0);
+    CCalendarUIThread::StopRuningOperation();
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!worker->isRunning());
+    CCalendarUIThread::DestroyInstance();
+    CCalendarUIThread::DestroyInstance();
+}
+
+void TestThread::read_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty store") << 0;
+    QTest::newRow("one entry") << 1;
+    QTest::newRow("five entries") << 5;
+    QTest::newRow("three hundred") << 300;
+}
+
+void TestThread::read()
+{
+    QFETCH(int, count);
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids << storeRecord({{"title", {QStringLiteral("Entry %1").arg(i)}, 1, i}});
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    runAndWait(recorder, CCalendarUIThread::OP_READ);
+
+    QStringList expected = kNoAccounts;
+    if (count > 0)
+        expected << QStringLiteral("add(0,0,%1)").arg(count) << QStringLiteral("refind");
+    expected << QStringLiteral("finished");
+    QCOMPARE(recorder.events, expected);
+    if (count == 0) {
+        QVERIFY(recorder.batches.empty());
+        return;
+    }
+    QCOMPARE(recorder.batches.size(), size_t(1));
+    const QList<CalendarRecord> &batch = *recorder.batches.front();
+    QCOMPARE(batch.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(batch.at(i).iid, ids.at(i));
+        QCOMPARE(batch.at(i).details,
+                 QList<CalendarRecordDetail>{detail("title", {QStringLiteral("Entry %1").arg(i)}, 1, i)});
+    }
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_GetProfile"), 1); // once per run, not per record
+    QCOMPARE(SimPhone_CallCount("KOVA_Get_SUMMARY"), 1);
+}
+
+void TestThread::readKeepsSubTypesAndProfileOrder()
+{
+    const int id = storeRecord({{"alarm", {"20240105T090000Z", "20240105T091500Z"}, 2, 7, "VALUE=DATE-TIME"},
+                                {"location", {}},
+                                {"title", {"Dentist"}, 1, 3},
+                                {"location", {"Main street 4"}, 1, 0}});
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    runAndWait(recorder, CCalendarUIThread::OP_READ);
+    QCOMPARE(recorder.batches.size(), size_t(1));
+    const CalendarRecord &record = recorder.batches.front()->first();
+    QCOMPARE(record.iid, id);
+    // Non-empty details only, in profile order, subType as the phone keeps it.
+    QCOMPARE(describe(record.details), QStringList({"title/1/3//[Dentist]", "location/1/0//[Main street 4]",
+                                                    "alarm/2/7/VALUE=DATE-TIME/[20240105T090000Z,20240105T091500Z]"}));
+}
+
+void TestThread::accounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("two names and a trailing one")
+        << "Alice\r\nBob\r\nCarol" << false
+        << QStringList{"start(false,)", "start(true,Alice)", "account(Alice)", "account(Bob)"};
+    QTest::newRow("empty lines and lone breaks")
+        << "\r\n\nPhone\n\rWork\r" << false
+        << QStringList{"start(false,)", "start(true,Phone)", "account(Phone)", "account(Work)"};
+    QTest::newRow("name;more and data after 0x18")
+        << "user@example.com;Exchange\r\nnull;null\r\n\x18Hidden\r\n"
+        << false
+        << QStringList{"start(false,)", "start(true,user@example.com;Exchange)", "account(user@example.com;Exchange)"};
+    QTest::newRow("empty text") << "" << false << kNoAccounts;
+    QTest::newRow("phone refuses") << "" << true << kNoAccounts;
+}
+
+void TestThread::accounts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fails);
+    QFETCH(QStringList, expected);
+    SimPhone_SetAccounts(fails ? nullptr : u16(text));
+    QVERIFY(storeEntry(QStringLiteral("Entry")) > 0);
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    runAndWait(recorder, CCalendarUIThread::OP_READ);
+    // The records are read whatever the accounts gave.
+    QCOMPARE(recorder.events, expected + QStringList({"add(0,0,1)", "refind", "finished"}));
+}
+
+void TestThread::readFaults_data()
+{
+    QTest::addColumn<QString>("call");
+    // What the run reports after the accounts: "batch" (addAllRecords, then
+    // signalRefind), "refind", "fail" or "none".
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("GetAccount") << "KOVA_CalSrv_GetAccount"
+                                << "batch";
+    QTest::newRow("GetProfile") << "KOVA_CalSrv_GetProfile"
+                                << "none";
+    QTest::newRow("ProfileRelease") << "KOVA_CalSrv_ProfileRelease"
+                                    << "none";
+    QTest::newRow("RecordSet_Get") << "KOVA_CalSrv_RecordSet_Get"
+                                   << "fail";
+    QTest::newRow("MoveFirst") << "KOVA_CalSrv_RecordSet_MoveFirst"
+                               << "refind";
+    QTest::newRow("GetCurrentID") << "KOVA_CalSrv_RecordSet_GetCurrentID"
+                                  << "batch";
+    QTest::newRow("GetValueByField") << "KOVA_CalSrv_RecordSet_GetValueByField"
+                                     << "batch";
+    QTest::newRow("MoveNext") << "KOVA_CalSrv_RecordSet_MoveNext"
+                              << "batch";
+    QTest::newRow("RecordSet_Release") << "KOVA_CalSrv_RecordSet_Release"
+                                       << "batch";
+    QTest::newRow("BeginTransaction") << "KOVA_CalSrv_BeginTransaction"
+                                      << "batch";
+    QTest::newRow("EndTransaction") << "KOVA_CalSrv_EndTransaction"
+                                    << "batch";
+}
+
+// The call failing once at each of its positions in a read of three entries.
+void TestThread::readFaults()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, outcome);
+    const QByteArray name = call.toLatin1();
+    const QString accounts = QStringLiteral("Phone\r\n");
+    const QStringList accountEvents{"start(false,)", "start(true,Phone)", "account(Phone)"};
+
+    auto prepare = [&] {
+        freshPhone();
+        SimPhone_SetAccounts(u16(accounts));
+        storeRecord({{"title", {"One"}}, {"alarm", {"20240105T090000Z", "20240105T091500Z"}}});
+        storeRecord({{"title", {"Two"}}, {"location", {"Park"}}});
+        storeRecord({{"title", {"Three"}}});
+        SimPhone_ResetCallCounts();
+    };
+    prepare();
+    int made = 0;
+    {
+        Recorder recorder(CCalendarUIThread::GetInstace());
+        runAndWait(recorder, CCalendarUIThread::OP_READ);
+        made = SimPhone_CallCount(name.constData());
+        QCOMPARE(recorder.events, accountEvents + QStringList({"add(0,0,3)", "refind", "finished"}));
+    }
+    QVERIFY(made > 0);
+
+    for (int skip = 0; skip < made; ++skip) {
+        prepare();
+        SimPhone_FailCall(name.constData(), skip, 1);
+        Recorder recorder(CCalendarUIThread::GetInstace());
+        runAndWait(recorder, CCalendarUIThread::OP_READ);
+        if (QTest::currentTestFailed())
+            return;
+        const QString where = QStringLiteral("%1 failing at %2: %3").arg(call).arg(skip).arg(recorder.events.join(' '));
+        QVERIFY2(SimPhone_CallCount(name.constData()) > skip, qPrintable(where));
+
+        QStringList events = recorder.events;
+        QCOMPARE(events.takeLast(), QStringLiteral("finished"));
+        if (call == QLatin1String("KOVA_CalSrv_GetAccount"))
+            QCOMPARE(events.mid(0, 1), kNoAccounts);
+        else
+            QCOMPARE(events.mid(0, 3), accountEvents);
+        events = events.mid(call == QLatin1String("KOVA_CalSrv_GetAccount") ? 1 : 3);
+
+        if (outcome == QLatin1String("batch")) {
+            QVERIFY2(events.size() == 2 && events.at(0).startsWith(QLatin1String("add(0,0,")) &&
+                         events.at(1) == QLatin1String("refind"),
+                     qPrintable(where));
+            QCOMPARE(recorder.batches.size(), size_t(1));
+            const int n = recorder.batches.front()->size();
+            QCOMPARE(events.at(0), QStringLiteral("add(0,0,%1)").arg(n));
+            if (call == QLatin1String("KOVA_CalSrv_RecordSet_GetCurrentID"))
+                QCOMPARE(n, skip);
+            else if (call == QLatin1String("KOVA_CalSrv_RecordSet_MoveNext"))
+                QCOMPARE(n, skip + 1);
+            else
+                QCOMPARE(n, 3);
+        } else if (outcome == QLatin1String("refind")) {
+            QVERIFY2(events == QStringList{"refind"}, qPrintable(where));
+        } else if (outcome == QLatin1String("fail")) {
+            QVERIFY2(events == QStringList{"fail"}, qPrintable(where));
+        } else {
+            QVERIFY2(events.isEmpty(), qPrintable(where));
+        }
+        QVERIFY2(SimPhone_OpenHandles() == 0, qPrintable(where));
+        if (call != QLatin1String("KOVA_CalSrv_EndTransaction"))
+            QVERIFY2(SimPhone_TransactionDepth() == 0, qPrintable(where));
+        CCalendarUIThread::DestroyInstance();
+    }
+    freshPhone();
+}
+
+void TestThread::stopDuringRead()
+{
+    QCOMPARE(SimPhone_SeedSample(1000, 11), 0);
+    SimPhone_SetAccounts(u"Phone\r\n");
+    // Slow enough that the whole read takes seconds; the stop comes with the
+    // first signal, long before.
+    SimPhone_SetLatencyMicros(100);
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    Recorder recorder(worker);
+    recorder.onEvent = [worker](const QString &event) {
+        if (event.startsWith(QLatin1String("start(false")))
+            worker->RequestStop();
+    };
+    runAndWait(recorder, CCalendarUIThread::OP_READ, {}, 60000);
+    QCOMPARE(recorder.events,
+             QStringList({"start(false,)", "start(true,Phone)", "account(Phone)", "refind", "finished"}));
+    QVERIFY(recorder.batches.empty());
+    QVERIFY(SimPhone_CallCount("KOVA_CalSrv_RecordSet_GetCurrentID") < 1000);
+}
+
+void TestThread::deletion_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("transactions"); // BeginTransaction calls
+    // One to open, then a restart before records 0, 200, 400, ...
+    QTest::newRow("nothing to delete") << 0 << 1;
+    QTest::newRow("one") << 1 << 2;
+    QTest::newRow("200") << 200 << 2;
+    QTest::newRow("201") << 201 << 3;
+    QTest::newRow("450") << 450 << 4;
+}
+
+void TestThread::deletion()
+{
+    QFETCH(int, count);
+    QFETCH(int, transactions);
+    QCOMPARE(SimPhone_SeedSample(count, 3), 0);
+    QCOMPARE(SimPhone_RecordCount(), count);
+    const QList<CalendarRecord> records = idsOnly(readBack());
+    QCOMPARE(records.size(), count);
+
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    SimPhone_ResetCallCounts();
+    runAndWait(recorder, CCalendarUIThread::OP_DELETE, records);
+
+    QList<int> expected;
+    for (const CalendarRecord &r : records)
+        expected << r.iid;
+    QCOMPARE(recorder.results, expected);
+    QCOMPARE(recorder.outline(), QStringList{"finished"});
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_BeginTransaction"), transactions);
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_EndTransaction"), transactions);
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_Record_Delete"), count);
+    QCOMPARE(SimPhone_CallCount("KOVA_Get_SUMMARY"), 1);
+    QCOMPARE(SimPhone_RecordCount(), 0);
+}
+
+void TestThread::deletionWithRefusals()
+{
+    const int a = storeEntry(QStringLiteral("A"));
+    const int b = storeEntry(QStringLiteral("B"));
+    const int c = storeEntry(QStringLiteral("C"));
+    QList<CalendarRecord> records = idsOnly(readBack());
+    CalendarRecord unknown;
+    unknown.iid = c + 100;
+    records << unknown;
+    SimPhone_FailCall("KOVA_CalSrv_Record_Delete", 1, 7);
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    runAndWait(recorder, CCalendarUIThread::OP_DELETE, records);
+    QCOMPARE(recorder.results, QList<int>({a, -b, c, -(c + 100)}));
+    const QList<CalendarRecord> left = readBack();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().iid, b);
+}
+
+void TestThread::stopDuringDeletion()
+{
+    QCOMPARE(SimPhone_SeedSample(300, 5), 0);
+    const QList<CalendarRecord> records = idsOnly(readBack());
+    SimPhone_SetLatencyMicros(5000);
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    Recorder recorder(worker);
+    recorder.onEvent = [worker](const QString &event) {
+        if (event == QLatin1String("del"))
+            worker->RequestStop();
+    };
+    runAndWait(recorder, CCalendarUIThread::OP_DELETE, records, 60000);
+    SimPhone_SetLatencyMicros(0);
+
+    const int done = recorder.results.size();
+    QVERIFY(done >= 1);
+    QVERIFY(done < records.size());
+    // The ones reported are gone, in order; every other entry is still there.
+    for (int i = 0; i < done; ++i)
+        QCOMPARE(recorder.results.at(i), records.at(i).iid);
+    const QList<CalendarRecord> left = readBack();
+    QCOMPARE(left.size(), records.size() - done);
+    QCOMPARE(left.first().iid, records.at(done).iid);
+}
+
+void TestThread::shorterWorkListEndsDeletion()
+{
+    QCOMPARE(SimPhone_SeedSample(100, 9), 0);
+    const QList<CalendarRecord> records = idsOnly(readBack());
+    SimPhone_SetLatencyMicros(5000);
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    Recorder recorder(worker);
+    bool replaced = false;
+    recorder.onEvent = [&](const QString &event) {
+        if (event == QLatin1String("del") && !replaced) {
+            replaced = true;
+            // The run keeps its operation but sees the new, one-entry list;
+            // starting again while it runs does nothing.
+            worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records.mid(0, 1), 0);
+            worker->start();
+        }
+    };
+    runAndWait(recorder, CCalendarUIThread::OP_DELETE, records, 60000);
+    SimPhone_SetLatencyMicros(0);
+    QCOMPARE(recorder.events.count(QStringLiteral("finished")), 1);
+    const int done = recorder.results.size();
+    QVERIFY(done < records.size());
+    QCOMPARE(SimPhone_RecordCount(), records.size() - done);
+}
+
+void TestThread::destroyInstanceWhileRunning()
+{
+    QCOMPARE(SimPhone_SeedSample(1000, 13), 0);
+    SimPhone_SetLatencyMicros(100);
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    auto recorder = std::make_unique<Recorder>(worker);
+    bool destroyed = false;
+    recorder->onEvent = [&](const QString &) {
+        if (!destroyed) {
+            destroyed = true;
+            CCalendarUIThread::DestroyInstance(); // stops, waits, deletes
+        }
+    };
+    worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(destroyed, 60000);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(recorder->batches.empty());
+    QCOMPARE(SimPhone_OpenHandles(), 0);
+    QCOMPARE(CommonUtils::ThreadCount(), m_threadsBefore);
+
+    // A new instance starts idle and works.
+    recorder = std::make_unique<Recorder>(CCalendarUIThread::GetInstace());
+    QVERIFY(!CCalendarUIThread::GetInstace()->isRunning());
+    SimPhone_SetLatencyMicros(0);
+    runAndWait(*recorder, CCalendarUIThread::OP_READ);
+    QCOMPARE(recorder->events, kNoAccounts + QStringList({"add(0,0,1000)", "refind", "finished"}));
+}
+
+void TestThread::destroyServiceWhileRunning()
+{
+    QCOMPARE(SimPhone_SeedSample(1000, 17), 0);
+    SimPhone_SetLatencyMicros(100);
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    Recorder recorder(worker);
+    bool destroyed = false;
+    recorder.onEvent = [&](const QString &) {
+        if (!destroyed) {
+            destroyed = true;
+            CCalendarUILogic::Destroy();
+            // The service is gone only after the worker has let go of it.
+            QVERIFY(!worker->isRunning());
+        }
+    };
+    worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
+    QVERIFY(destroyed);
+    QVERIFY(recorder.batches.empty());
+}
+
+void TestThread::otherOperations_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::newRow("OP_NONE") << int(CCalendarUIThread::OP_NONE);
+    QTest::newRow("unknown") << 9;
+}
+
+void TestThread::otherOperations()
+{
+    QFETCH(int, op);
+    QVERIFY(storeEntry(QStringLiteral("Entry")) > 0);
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    SimPhone_ResetCallCounts();
+    runAndWait(recorder, op, idsOnly(readBack()));
+    QCOMPARE(recorder.events, QStringList{"finished"});
+    QCOMPARE(SimPhone_CallCount("KOVA_Get_SUMMARY"), 1);
+    QCOMPARE(SimPhone_RecordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestThread)
+#include "tst_thread.moc"
