@@ -51,72 +51,18 @@ std::vector<std::u16string> accountNames(const std::u16string &text)
 
 namespace {
 
-// GSM 03.38 default alphabet, the characters outside ASCII.
-bool inGsmBasicNonAscii(char16_t c)
-{
-    switch (c) {
-    case 0x00A3:
-    case 0x00A5:
-    case 0x00E8:
-    case 0x00E9:
-    case 0x00F9:
-    case 0x00EC:
-    case 0x00F2:
-    case 0x00C7:
-    case 0x00D8:
-    case 0x00F8:
-    case 0x00C5:
-    case 0x00E5:
-    case 0x0394:
-    case 0x03A6:
-    case 0x0393:
-    case 0x039B:
-    case 0x03A9:
-    case 0x03A0:
-    case 0x03A8:
-    case 0x03A3:
-    case 0x0398:
-    case 0x039E:
-    case 0x00C6:
-    case 0x00E6:
-    case 0x00DF:
-    case 0x00C9:
-    case 0x00A4:
-    case 0x00A1:
-    case 0x00C4:
-    case 0x00D6:
-    case 0x00D1:
-    case 0x00DC:
-    case 0x00A7:
-    case 0x00BF:
-    case 0x00E4:
-    case 0x00F6:
-    case 0x00F1:
-    case 0x00FC:
-    case 0x00E0:
-        return true;
-    default:
-        return false;
-    }
-}
+// GSM 03.38 default alphabet: the characters outside ASCII, and the
+// extension table (escape + character).
+const char16_t kGsmBasicNonAscii[] = u"£¥èéùìòÇØøÅåΔΦΓΛΩΠΨΣΘΞÆæßÉ¤¡ÄÖÑÜ§¿äöñüà";
+const char16_t kGsmExtension[] = u"\f^{}\\[~]|€";
 
-bool inGsmExtension(char16_t c)
+bool contains(const char16_t *set, char16_t c)
 {
-    switch (c) {
-    case 0x000C:
-    case u'^':
-    case u'{':
-    case u'}':
-    case u'\\':
-    case u'[':
-    case u'~':
-    case u']':
-    case u'|':
-    case 0x20AC:
-        return true;
-    default:
-        return false;
+    for (; *set; ++set) {
+        if (*set == c)
+            return true;
     }
+    return false;
 }
 
 // Septets of one character in GSM 7-bit, 0 when it has none.
@@ -127,11 +73,11 @@ int septets(char16_t c)
     if (c >= 0x20 && c < 0x7F) {
         if (c == u'`')
             return 0;
-        return inGsmExtension(c) ? 2 : 1;
+        return contains(kGsmExtension, c) ? 2 : 1;
     }
-    if (inGsmBasicNonAscii(c))
+    if (contains(kGsmBasicNonAscii, c))
         return 1;
-    return inGsmExtension(c) ? 2 : 0;
+    return contains(kGsmExtension, c) ? 2 : 0;
 }
 
 short saturate(size_t n)
