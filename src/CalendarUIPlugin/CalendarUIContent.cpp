@@ -368,7 +368,7 @@ void CCalendarUIContent::GetSelectedCalendarIID(QList<QString> *pTitles, QList<i
     m_pCalendarList->GetSelectedCalendarIID(pTitles, pIds);
 }
 
-QString CCalendarUIContent::recordCountText(int iCount, bool bAllMarks)
+QString CCalendarUIContent::recordCountText(int iCount)
 {
     if (iCount < 0) {
         return QString();
@@ -388,11 +388,9 @@ QString CCalendarUIContent::recordCountText(int iCount, bool bAllMarks)
     } else {
         strText.prepend(strNumber);
     }
-    if (bAllMarks) {
-        const int iSecond = strText.indexOf(strMark);
-        if (iSecond >= 0) {
-            strText.replace(iSecond, strMark.size(), strNumber);
-        }
+    const int iSecond = strText.indexOf(strMark);
+    if (iSecond >= 0) {
+        strText.replace(iSecond, strMark.size(), strNumber);
     }
     return strText;
 }
@@ -409,7 +407,7 @@ void CCalendarUIContent::SetLanguage()
     m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
     m_pCalendarList->SetLanguage();
     m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
-    m_pCountLabel->setText(recordCountText(m_nFindCount, false));
+    m_pCountLabel->setText(recordCountText(m_nFindCount));
 
     const QString strOldAll = m_strAllAccount;
     const QString strNewAll = T("IDS_STR_ALLACCOUNT");
@@ -566,7 +564,7 @@ void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCou
         return;
     }
     m_nFindCount = iFindRecordCount;
-    m_pCountLabel->setText(recordCountText(iFindRecordCount, true));
+    m_pCountLabel->setText(recordCountText(iFindRecordCount));
     // The search stays usable while any record exists, even when it finds none.
     SetListSearchSortEnabled(iRecordCount != 0, iFindRecordCount != 0);
     onShowDetailOrNoCalendar(iFindRecordCount != 0);

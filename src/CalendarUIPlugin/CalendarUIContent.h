@@ -82,8 +82,9 @@ private:
     void setWidgetProperty();
     void initConnectSignalSlot();
 
-    // The record count text; bAllMarks also fills a second "%d".
-    static QString recordCountText(int iCount, bool bAllMarks);
+    // The record count text: the number fills the first "%d" (or goes in
+    // front when there is none) and a second "%d" as well.
+    static QString recordCountText(int iCount);
     void setRecordTypeButtonsDown(QPushButton *pDown);
 
     QVBoxLayout *m_pMainLayout = nullptr;

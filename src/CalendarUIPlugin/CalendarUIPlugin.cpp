@@ -323,6 +323,12 @@ void CalendarUIPlugin::assembleWidget()
     m_pPendingButton = m_pContent->findChild<QPushButton *>(QStringLiteral("CalendarUIPlugin_ButtonPending"));
     m_pDoneButton = m_pContent->findChild<QPushButton *>(QStringLiteral("CalendarUIPlugin_ButtonDone"));
     m_pAllButton = m_pContent->findChild<QPushButton *>(QStringLiteral("CalendarUIPlugin_ButtonAll"));
+    m_pChosenTypeButton = m_pAllButton;
+    for (QPushButton *pButton : {m_pAllButton, m_pPendingButton, m_pDoneButton}) {
+        if (pButton) {
+            connect(pButton, &QPushButton::clicked, this, [this, pButton] { m_pChosenTypeButton = pButton; });
+        }
+    }
     CAL_LOG_LEAVE();
 }
 
@@ -370,6 +376,7 @@ void CalendarUIPlugin::forgetPage()
     m_pPendingButton = nullptr;
     m_pDoneButton = nullptr;
     m_pAllButton = nullptr;
+    m_pChosenTypeButton = nullptr;
 }
 
 // ---- progress ----
@@ -490,11 +497,12 @@ void CalendarUIPlugin::onDeviceConnected(bool bConnected)
         }
     }
     if (m_pAllButton) {
-        // While Pending or Done is in force that button stays the pressed one,
-        // so the buttons never show another filter than the list applies.
-        const bool bOtherTypeDown =
-            (m_pPendingButton && m_pPendingButton->isDown()) || (m_pDoneButton && m_pDoneButton->isDown());
-        m_pAllButton->setDown(bConnected && !bOtherTypeDown);
+        m_pAllButton->setDown(false);
+    }
+    // Connected, the button of the record type in force shows pressed: All
+    // unless Pending or Done was chosen.
+    if (bConnected && m_pChosenTypeButton) {
+        m_pChosenTypeButton->setDown(true);
     }
     CAL_LOG_LEAVE();
 }

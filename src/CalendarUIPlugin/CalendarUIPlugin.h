@@ -107,4 +107,7 @@ private:
     // host, so it is released exactly once.
     bool m_bWindowLocked = false;
     bool m_bCallbacksRegistered = false;
+    // The record-type button last chosen: disabling a button releases it, so
+    // it is pressed again when the phone comes back.
+    QPushButton *m_pChosenTypeButton = nullptr;
 };
