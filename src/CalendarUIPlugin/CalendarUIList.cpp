@@ -404,6 +404,8 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     if (m_pListModel->rowCount() > 0)
         m_pListModel->ClearAllCalendar();
     m_pListModel->AddRecords(batch.get());
+    // Announce the first record of the list as it will be shown, by end time.
+    sortProxy(Qt::AscendingOrder, false);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
     CAL_LOG_LEAVE();
 }
@@ -545,6 +547,10 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
         m_recordTypeFilter = m_pSortFilterModel->GetRecordTypeFilter();
         m_filterCurrent = true;
     }
+    // Rows that a wider search lets in again are appended out of order; keep
+    // the order in force, so that the first shown row is the earliest.
+    if (!m_sortCurrent && m_pSortFilterModel->sortColumn() == 0)
+        sortProxy(m_pSortFilterModel->sortOrder(), false);
     m_pListView->UpdateSelectedCountState();
     const int n = m_pSortFilterModel->rowCount();
     m_pListModel->SendRecourdCountSign(n);
