@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
       libsqlite3-dev libgl-dev xvfb xauth fonts-dejavu-core
-      fonts-thai-tlwg tzdata)
+      fonts-thai-tlwg fonts-wqy-microhei tzdata)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>IDS_STR_CALENDARCOUNTS</source>
-        <translation>عدد الإدخالات: %d</translation>
+        <translation>الإدخالات: %d</translation>
     </message>
     <message>
         <source>IDS_STR_DAY</source>
@@ -315,7 +315,7 @@
     </message>
     <message>
         <source>IDS_HOST_MENU_PHONE</source>
-        <translation>&amp;الهاتف</translation>
+        <translation>الهاتف</translation>
     </message>
     <message>
         <source>IDS_HOST_PLUG_IN</source>
@@ -335,7 +335,7 @@
     </message>
     <message>
         <source>IDS_HOST_MENU_LANGUAGE</source>
-        <translation>&amp;اللغة</translation>
+        <translation>اللغة</translation>
     </message>
     <message>
         <source>IDS_HOST_PHONE_CONNECTED</source>

@@ -1,12 +1,15 @@
 #include "HostSummary.h"
 
 #include "CalendarUILogic.h"
+#include "PhoneSession.h"
 
 #include <QTextStream>
 
-int printPhoneSummary(QTextStream &out, QTextStream &err)
+int printPhoneSummary(PhoneSession &phone, QTextStream &out, QTextStream &err)
 {
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    logic->RegisterCallbacks();
+    phone.setConnected(true);
     const bool available = logic->IsDevAvailable();
     const int count = logic->GetCount(0);
     int capacity = 0;
@@ -14,6 +17,7 @@ int printPhoneSummary(QTextStream &out, QTextStream &err)
     const int capacityResult = logic->GetCapacity(0, capacity, secondCount);
     CCalendarUILogic::Destroy();
 
+    out << "store: " << phone.storePath() << Qt::endl;
     out << "phone: " << (available ? "connected" : "not ready") << Qt::endl;
     if (count >= 0)
         out << "records: " << count << Qt::endl;

@@ -1,8 +1,9 @@
 #pragma once
 
+class PhoneSession;
 class QTextStream;
 
-// --summary: the phone's record count and capacity, read through the page's
-// data service, printed to out. The phone must be open and plugged in.
+// --summary: plugs the phone in and prints its record count and capacity,
+// read through the page's data service, to out.
 // Returns the exit code: 0, or 1 when the phone could not be read.
-int printPhoneSummary(QTextStream &out, QTextStream &err);
+int printPhoneSummary(PhoneSession &phone, QTextStream &out, QTextStream &err);

@@ -2,6 +2,7 @@
 // and shows it, or with --summary / --screenshot does one job and quits.
 
 #include "Change.h"
+#include "CommonUtils.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSummary.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTextStream>
@@ -76,6 +78,9 @@ int main(int argc, char **argv)
         }
     }
 
+    // The page's trace lines are for developers; QT_LOGGING_RULES still turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("calendarui.debug=false\ncalendarhost.debug=false"));
+
     std::unique_ptr<QCoreApplication> app;
     if (summary)
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -109,11 +114,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    if (summary) {
-        phone.setConnected(true);
-        out << "store: " << phone.storePath() << Qt::endl;
-        return printPhoneSummary(out, err);
-    }
+    if (summary)
+        return printPhoneSummary(phone, out, err);
 
     HostWindow window(&phone);
     window.setLanguage(options.language);
@@ -126,12 +128,18 @@ int main(int argc, char **argv)
     int exitCode = 0;
     PageSettleWaiter waiter;
     if (!options.screenshotFile.isEmpty()) {
+        // Nobody is there to answer a box; say what it asked and close it.
+        CommonUtils::SetMessageResponder([&err](const MessageRequest &request) {
+            err << "calendar-host: message box: " << request.title << ": " << request.text << Qt::endl;
+            return 0;
+        });
         QObject::connect(&waiter, &PageSettleWaiter::settled, &window, [&](bool inTime) {
             if (!inTime)
                 err << "calendar-host: the page was still busy after " << kScreenshotWaitMs / 1000
                     << " s; taking the screenshot anyway" << Qt::endl;
             exitCode = saveScreenshot(&window, options.screenshotFile, err) ? 0 : 1;
-            window.close();
+            window.shutdown();
+            QCoreApplication::exit(exitCode);
         });
         waiter.start(kScreenshotWaitMs);
     }
