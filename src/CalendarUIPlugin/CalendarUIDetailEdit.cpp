@@ -710,6 +710,7 @@ void CCalendarUIDetailEdit::runCoupling(int steps)
             break;
         }
         m_iPendingSteps = 0;
+        syncMembersFromEdits();
         if (pending & AlldayStep)
             applyAlldayClick();
         if (pending & StartStep)
@@ -722,6 +723,22 @@ void CCalendarUIDetailEdit::runCoupling(int steps)
     }
     m_iPendingSteps = 0;
     --m_iCouplingDepth;
+}
+
+void CCalendarUIDetailEdit::syncMembersFromEdits()
+{
+    // A step may have set several edits before the checks of any of them ran;
+    // each check must compare what the form shows now.
+    m_startDate = m_pStartDateEdit->date();
+    m_startTime = m_pStartTimeEdit->time();
+    m_endDate = m_pEndDateEdit->date();
+    m_endTime = m_pEndTimeEdit->time();
+    for (int i = 0; i < RemindRowCount; ++i) {
+        if (m_bRemindInUse[i]) {
+            m_remindDate[i] = m_pRemindDateEdit[i]->date();
+            m_remindTime[i] = m_pRemindTimeEdit[i]->time();
+        }
+    }
 }
 
 void CCalendarUIDetailEdit::applyStartChange()

@@ -106,6 +106,7 @@ private:
     // the running one has finished, so each run sees a settled form.
     enum CouplingStep { StartStep = 1, EndStep = 2, RemindStep = 4, AlldayStep = 8 };
     void runCoupling(int steps);
+    void syncMembersFromEdits();
     void applyStartChange();
     void applyEndChange();
     void applyRemindChange();
