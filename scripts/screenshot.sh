@@ -9,9 +9,10 @@ shift $(( $# < 2 ? $# : 2 ))
 case "$file" in /*) ;; *) file="$PWD/$file" ;; esac
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+build=${CALENDAR_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
 # The host's own platform choice must not win over the X display.
 env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1400x900x24" \
-  build/bin/calendar-host --lang "$lang" --screenshot "$file" "$@"
+  "$build"/bin/calendar-host --lang "$lang" --screenshot "$file" "$@"
 echo "screenshot: $file"
