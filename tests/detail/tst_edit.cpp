@@ -370,10 +370,13 @@ void TestEdit::alldaySwitchRestoresTimes()
     QVERIFY(messages.requests.isEmpty());
     verifySettled(&form, messages);
 
-    // Checked again after the switch: a reminder the user then moves past the
-    // start is warned about.
+    // Checked again with a reminder the switch need not move: a reminder the
+    // user then moves past the start is still warned about.
+    A::remindDate(&form, 0)->setDate(kDay.addDays(-1));
     A::allday(&form)->click();
-    A::remindTime(&form, 0)->setTime(QTime(8, 0));
+    QCOMPARE(shownRemind(&form, 0), QDateTime(kDay.addDays(-1), QTime(9, 45)));
+    QVERIFY(messages.requests.isEmpty());
+    A::remindDate(&form, 0)->setDate(kDay);
     QCOMPARE(messages.texts(), QStringList{T("IDS_STR_REMIND_TIME_INVALID")});
     QCOMPARE(shownRemind(&form, 0), QDateTime(kDay, QTime(0, 0)));
 }
