@@ -32,6 +32,13 @@ QString T(const char *key)
 {
     return Change::tr(QString::fromLatin1(key), kContext);
 }
+
+// Account names come from the phone: an "&" in them is a character, not a
+// keyboard shortcut.
+QString noMnemonic(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 } // namespace
 
 CCalendarUIContent::CCalendarUIContent(QWidget *parent) : QFrame(parent)
@@ -523,7 +530,7 @@ void CCalendarUIContent::onAddAccount(QString strValue)
     }
     const int iSemicolon = strValue.indexOf(QLatin1Char(';'));
     const QString strName = iSemicolon >= 0 ? strValue.left(iSemicolon) : strValue;
-    QAction *pAction = m_pAccountMenu->addAction(strName);
+    QAction *pAction = m_pAccountMenu->addAction(noMnemonic(strName));
     pAction->setToolTip(strValue);
     pAction->setData(kAccountData);
     pAction->setCheckable(true);
@@ -596,7 +603,8 @@ void CCalendarUIContent::onSelectAccount(QAction *action)
     if (iSemicolon >= 0) {
         strDisplay.truncate(iSemicolon);
     }
-    m_pAccountButton->setText(CommonUtils::GetElidedText(m_pAccountButton, strDisplay, 120, Qt::ElideRight));
+    m_pAccountButton->setText(
+        noMnemonic(CommonUtils::GetElidedText(m_pAccountButton, strDisplay, 120, Qt::ElideRight)));
     m_pAccountButton->setToolTip(strDisplay);
     CAL_LOG_LEAVE();
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 
@@ -184,20 +185,28 @@ void PageContentTest::accountMenuFiltersByTheWholeValue()
     QVERIFY(actions.at(0)->isChecked());
     QCOMPARE(checkedCount(menu), 1);
 
-    // A refresh builds the menu afresh; a long name is shortened on the button.
+    // A refresh builds the menu afresh; a long name is shortened on the button,
+    // and an "&" in a name stays a character.
     const QString longName = QStringLiteral("a.very.long.account.name.that.does.not.fit@example.com");
-    setAccounts(longName + QStringLiteral(";exchange\r\n"));
+    setAccounts(longName + QStringLiteral(";exchange\r\nTom & Jerry\r\n"));
     const int runs = host.runsEnded();
     QTest::mouseClick(host.button("CalendarUIPlugin_ButtonCalendarRefresh"), Qt::LeftButton);
     QVERIFY(host.waitRunsEnded(runs + 1));
     actions = menu->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QVERIFY(actions.at(0)->isChecked());
+    QCOMPARE(checkedCount(menu), 1);
     actions.at(1)->trigger();
     QCOMPARE(account->toolTip(), longName);
     QVERIFY(account->text() != longName);
     QVERIFY(account->text().endsWith(QChar(0x2026)));
     QCOMPARE(host.rows()->rowCount(), 0);
+
+    QVERIFY(QKeySequence::mnemonic(actions.at(2)->text()).isEmpty());
+    actions.at(2)->trigger();
+    QCOMPARE(account->toolTip(), QStringLiteral("Tom & Jerry"));
+    QVERIFY(QKeySequence::mnemonic(account->text()).isEmpty());
+    QCOMPARE(checkedCount(menu), 1);
 }
 
 void PageContentTest::accountsThatCannotBeRead()
