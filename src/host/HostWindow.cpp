@@ -40,7 +40,15 @@ HostWindow::HostWindow(PhoneSession *phone, QWidget *parent) : QMainWindow(paren
 
     m_container.AddPlugin(QStringLiteral("StatusBarMgrPlugin"), m_statusBarPlugin);
     Startup::SetPluginContainer(&m_container);
-    GrayWindowAndProgessBarMeditor::GetInstace()->SetAppWindow(this);
+    // A long operation greys the page; the status bar with the progress and
+    // its cancel button, and the menus, stay usable.
+    GrayWindowAndProgessBarMeditor::GetInstace()->SetAppWindow(m_pageArea);
+    // No refill of the store under a running operation.
+    connect(GrayWindowAndProgessBarMeditor::GetInstace(), &GrayWindowAndProgessBarMeditor::lockChanged, this,
+            [this](bool locked) {
+                m_pageLocked = locked;
+                updatePhoneStatus();
+            });
 
     buildMenus();
     if (m_phone)
@@ -106,7 +114,7 @@ void HostWindow::updatePhoneStatus()
     const bool connected = open && m_phone->isConnected();
     m_plugInAction->setEnabled(open && !connected);
     m_pullOutAction->setEnabled(connected);
-    m_reseedAction->setEnabled(open);
+    m_reseedAction->setEnabled(open && !m_pageLocked);
     m_phoneStatus->setText(connected ? HostTexts::text("IDS_HOST_PHONE_CONNECTED", "Phone connected")
                                      : HostTexts::text("IDS_HOST_PHONE_DISCONNECTED", "No phone connected"));
     m_phoneStatus->setToolTip(open ? m_phone->storePath() : QString());

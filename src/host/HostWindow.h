@@ -16,8 +16,8 @@ class QMenu;
 // The phone manager's main window: menus, the page area that the calendar
 // page fills, and the status bar with the progress display the page drives.
 // Constructing it sets up the services the page finds through the host
-// library: the plug-in container with "StatusBarMgrPlugin" and the window that
-// the grey-out covers.
+// library: the plug-in container with "StatusBarMgrPlugin" and the area that
+// the grey-out covers (the page area).
 class HostWindow : public QMainWindow
 {
     Q_OBJECT
@@ -68,5 +68,6 @@ private:
     QAction *m_quitAction = nullptr;
     QActionGroup *m_languageGroup = nullptr;
     QString m_language = QStringLiteral("en");
+    bool m_pageLocked = false;
     bool m_shutDown = false;
 };

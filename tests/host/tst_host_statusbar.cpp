@@ -1,6 +1,8 @@
 // The host's status-bar plug-in as a page drives it through IStatusBarUI, and
 // how the page finds it in the plug-in container.
 
+#include "CommonUtils.h"
+#include "GrayWindowAndProgessBarMeditor.h"
 #include "HostWindow.h"
 #include "IStatusBarUI.h"
 #include "Startup.h"
@@ -33,6 +35,7 @@ private slots:
     void closeAndReopen();
     void cancelCallsTheFunctionOnce();
     void containerFindsStatusBar();
+    void greyedWindowKeepsCancelReachable();
 };
 
 void TestHostStatusBar::showProgressBar_data()
@@ -160,6 +163,27 @@ void TestHostStatusBar::containerFindsStatusBar()
     }
     // The window's container goes with it.
     QVERIFY(!Startup::GetPluginContainer());
+}
+
+void TestHostStatusBar::greyedWindowKeepsCancelReachable()
+{
+    HostWindow window(nullptr);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StatusBarMgrPlugin *bar = window.statusBarPlugin();
+    bar->ShowProgressBar(0, 5, QStringLiteral("x"), true, &countCancel, 0);
+
+    auto *grey = GrayWindowAndProgessBarMeditor::GetInstace();
+    grey->slotLockAppWindow(nullptr);
+    const auto widgetUnder = [&window](QWidget *w) { return window.childAt(w->mapTo(&window, w->rect().center())); };
+    // The page is covered, the cancel button is not.
+    QCOMPARE(widgetUnder(window.pageArea())->objectName(), QStringLiteral("Core_GreyShade"));
+    QCOMPARE(widgetUnder(bar->cancelButton()), static_cast<QWidget *>(bar->cancelButton()));
+    grey->slotUnLockAppWindow(nullptr);
+    QCOMPARE(widgetUnder(window.pageArea()), window.pageArea());
+    window.shutdown();
+    CommonUtils::SetShuttingDown(false);
 }
 
 QTEST_MAIN(TestHostStatusBar)
