@@ -78,6 +78,8 @@ private slots:
     void stableSort_data();
     void stableSort();
     void updatedRowStaysUntilResort();
+    void sortFollowsLocaleAwareOrder_data();
+    void sortFollowsLocaleAwareOrder();
 };
 
 void TestListProxy::filter_data()
@@ -304,6 +306,55 @@ void TestListProxy::updatedRowStaysUntilResort()
     QCOMPARE(layout.count(), 1);
     list.proxy->sort(0, Qt::AscendingOrder); // already in order
     QCOMPARE(list.shown(), QList<int>({4, 3, 1, 2}));
+}
+
+void TestListProxy::sortFollowsLocaleAwareOrder_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("de_DE") << "de_DE";
+    QTest::newRow("th_TH") << "th_TH";
+    QTest::newRow("ar_EG") << "ar_EG";
+}
+
+void TestListProxy::sortFollowsLocaleAwareOrder()
+{
+    QFETCH(QString, locale);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+
+    // Time texts of the usual shape mixed with odd ones, as a phone may hold.
+    QStringList texts;
+    for (int i = 0; i < 60; ++i) {
+        const QDateTime t =
+            QDateTime(QDate(2009, 12, 30), QTime(23, 0), Qt::UTC).addSecs(qint64(i * 7919) % 200000 * 60);
+        texts << t.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    texts << ""
+          << "2010-01-01 10:00"
+          << "2010-1-1 9:00"
+          << "2010/01/01 10:00"
+          << "abc"
+          << "ABC"
+          << "2010-01-01 10:00:00"
+          << "-0001-12-31 23:00"
+          << "10000-01-01 00:00"
+          << "2010-01-01 10:0a"
+          << "\u0662\u0660\u0661\u0660" << QStringLiteral("2010\u201301\u201301");
+    List list;
+    loadTimeTexts(list, texts);
+
+    QList<int> expected = list.rows();
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const QString left = QString(texts.at(a - 1)).remove(QLatin1Char(' '));
+        const QString right = QString(texts.at(b - 1)).remove(QLatin1Char(' '));
+        return QString::localeAwareCompare(left, right) < 0;
+    });
+    list.proxy->sort(0, Qt::AscendingOrder);
+    const QList<int> ascending = list.shown();
+    QLocale::setDefault(previous);
+    QCOMPARE(ascending, expected);
 }
 
 QTEST_MAIN(TestListProxy)
