@@ -114,6 +114,10 @@ void CalendarUIPlugin::OnDestroy()
 bool CalendarUIPlugin::Init()
 {
     CAL_LOG_ENTER();
+    // Built and listening already: a second Init changes nothing.
+    if (m_bCallbacksRegistered) {
+        return true;
+    }
     initWidget();
     initObjectName();
     assembleWidget();

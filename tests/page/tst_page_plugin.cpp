@@ -213,6 +213,13 @@ void PagePluginTest::initBuildsTheNamedPage()
     QCOMPARE(host.rightPages()->currentIndex(), 0);
     QCOMPARE(host.countLabel()->text(), en("IDS_STR_NOCALENDAR"));
     QCOMPARE(host.find<QWidget>(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetRightFrame"))->width(), 360);
+
+    // A second Init builds nothing twice.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("layout"), QRegularExpression::CaseInsensitiveOption));
+    QVERIFY(host.ui->Init());
+    QCOMPARE(host.frame(), frame);
+    QCOMPARE(layout->count(), 1);
+    QCOMPARE(frame->findChildren<QWidget *>(QStringLiteral("CalendarUIPlugin_WidgetCalendarUIContent")).size(), 1);
 }
 
 void PagePluginTest::fitMoveAndHide()
