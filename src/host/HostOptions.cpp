@@ -119,6 +119,12 @@ bool argvAsksForSummary(int argc, char **argv)
     return argvHas(argc, argv, "--summary");
 }
 
+bool argvAsksForHelp(int argc, char **argv)
+{
+    return argvHas(argc, argv, "--help") || argvHas(argc, argv, "-h") || argvHas(argc, argv, "-?") ||
+           argvHas(argc, argv, "--help-all");
+}
+
 bool argvAsksForScreenshot(int argc, char **argv)
 {
     return argvHas(argc, argv, "--screenshot");

@@ -26,6 +26,8 @@ HostParseResult parseHostOptions(const QStringList &args, const QString &baseDir
 // True when argv asks for --summary, which runs without a display; looked at
 // before the application object exists.
 bool argvAsksForSummary(int argc, char **argv);
+// True when argv asks for the help text.
+bool argvAsksForHelp(int argc, char **argv);
 // True when argv carries --screenshot.
 bool argvAsksForScreenshot(int argc, char **argv);
 // True when argv chooses a platform plug-in (-platform NAME).

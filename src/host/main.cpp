@@ -67,8 +67,10 @@ int main(int argc, char **argv)
 {
     const QString startDir = QDir::currentPath();
     const bool summary = argvAsksForSummary(argc, argv);
+    // Neither the summary nor the help text needs a display.
+    const bool headless = summary || argvAsksForHelp(argc, argv);
     const bool screenshot = argvAsksForScreenshot(argc, argv);
-    if (!summary && !argvChoosesPlatform(argc, argv) && !haveDisplay()) {
+    if (!headless && !argvChoosesPlatform(argc, argv) && !haveDisplay()) {
         if (screenshot) {
             qputenv("QT_QPA_PLATFORM", "offscreen"); // a server has no display; the picture needs none
         } else {
@@ -82,7 +84,7 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("calendarui.debug=false\ncalendarhost.debug=false"));
 
     std::unique_ptr<QCoreApplication> app;
-    if (summary)
+    if (headless)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);

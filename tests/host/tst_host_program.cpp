@@ -85,7 +85,8 @@ private slots:
     void badCommandLine_data();
     void badCommandLine();
     void screenshotWithoutPage();
-    void noDisplayWithoutScreenshot();
+    void withoutDisplay_data();
+    void withoutDisplay();
 };
 
 void TestHostProgram::summary_data()
@@ -194,16 +195,31 @@ void TestHostProgram::screenshotWithoutPage()
     QVERIFY(shot.width() >= 800 && shot.height() >= 500);
 }
 
-void TestHostProgram::noDisplayWithoutScreenshot()
+void TestHostProgram::withoutDisplay_data()
 {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("onStdout");
+
+    // The window cannot open: the program says how to run without one.
+    QTest::newRow("window") << QStringList{} << 2 << false;
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << true;
+}
+
+void TestHostProgram::withoutDisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(bool, onStdout);
+
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const Run run =
-        runHost({}, home.path(), QString(),
+        runHost(args, home.path(), QString(),
                 {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")});
     QCOMPARE(run.status, QProcess::NormalExit);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains(QStringLiteral("--screenshot")), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((onStdout ? run.out : run.err).contains(QStringLiteral("--screenshot")), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestHostProgram)
