@@ -56,22 +56,32 @@ inline CalendarRecord entry(int iid, const QString &title, const QString &locati
     return r;
 }
 
-// A fresh model with its proxy, both checked by QAbstractItemModelTester.
+// A model with its proxy, both checked by QAbstractItemModelTester: a fresh
+// model, or the page's own (emptied first) for the classes that take it.
 struct List
 {
-    std::unique_ptr<CalendarListModel> model = std::make_unique<CalendarListModel>();
+    enum Kind { Fresh, Shared };
+    std::unique_ptr<CalendarListModel> ownModel;
+    CalendarListModel *model = nullptr;
     std::unique_ptr<CalendarListFilterSoftModel> proxy = std::make_unique<CalendarListFilterSoftModel>();
     std::unique_ptr<QAbstractItemModelTester> modelTester;
     std::unique_ptr<QAbstractItemModelTester> proxyTester;
 
-    List()
+    explicit List(Kind kind = Fresh)
     {
+        if (kind == Shared) {
+            model = CalendarListModel::GetInstance();
+            model->ClearAllCalendar();
+        } else {
+            ownModel = std::make_unique<CalendarListModel>();
+            model = ownModel.get();
+        }
         proxy->setSourceModel(model.get());
         proxy->setFilterKeyColumn(0);
         proxy->setFilterRole(SearchTextRole);
         model->SetSortFilterModel(proxy.get());
-        modelTester = std::make_unique<QAbstractItemModelTester>(
-            model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        modelTester =
+            std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         proxyTester = std::make_unique<QAbstractItemModelTester>(
             proxy.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
@@ -80,6 +90,8 @@ struct List
         proxyTester.reset();
         modelTester.reset();
         proxy.reset();
+        if (!ownModel)
+            model->ClearAllCalendar();
     }
 
     void load(QList<CalendarRecord> records) { model->AddRecords(&records); }

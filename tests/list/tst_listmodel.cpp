@@ -175,8 +175,8 @@ void TestListModel::allDayShowsTheSameDayInEveryZone()
 void TestListModel::batchBuildsRowsInOrder()
 {
     List list;
-    Recorder recorder(list.model.get());
-    QSignalSpy inserted(list.model.get(), &QAbstractItemModel::rowsInserted);
+    Recorder recorder(list.model);
+    QSignalSpy inserted(list.model, &QAbstractItemModel::rowsInserted);
     list.load({entry(30, "c"), entry(10, "a"), entry(20, "b")});
 
     QCOMPARE(list.rows(), QList<int>({30, 10, 20}));
@@ -192,7 +192,7 @@ void TestListModel::batchBuildsRowsInOrder()
 void TestListModel::batchSkipsRecordWithoutIidAndFields()
 {
     List list;
-    Recorder recorder(list.model.get());
+    Recorder recorder(list.model);
     CalendarRecord empty;                           // iid -1, no fields
     CalendarRecord newEntry = entry(-1, "unsaved"); // no iid but fields: still a row
     list.load({entry(1, "a"), empty, entry(2, "b"), newEntry});
@@ -205,7 +205,7 @@ void TestListModel::batchSkipsRecordWithoutIidAndFields()
     QCOMPARE(recorder.events, QStringList({"exist 1", "count 3 3"}));
 
     List onlyEmpty;
-    Recorder emptyRecorder(onlyEmpty.model.get());
+    Recorder emptyRecorder(onlyEmpty.model);
     onlyEmpty.load({CalendarRecord()});
     QCOMPARE(onlyEmpty.model->rowCount(), 0);
     onlyEmpty.model->GetAllRecords(&stored);
@@ -217,7 +217,7 @@ void TestListModel::emptyOrMissingBatchChangesNothing()
 {
     List list;
     list.load({entry(1, "a")});
-    Recorder recorder(list.model.get());
+    Recorder recorder(list.model);
     list.load({});
     list.model->AddRecords(nullptr);
     QCOMPARE(list.rows(), QList<int>({1}));
@@ -229,7 +229,7 @@ void TestListModel::addRecordUpdatesKnownIid()
     List list;
     list.load({entry(1, "a"), entry(2, "b"), entry(3, "c")});
     list.model->setData(list.model->index(1, 0), Qt::Checked, Qt::CheckStateRole);
-    Recorder recorder(list.model.get());
+    Recorder recorder(list.model);
 
     const CalendarRecord changed = entry(2, "renamed", "hall", "Work");
     list.model->AddRecord(changed, -1, true);
@@ -257,7 +257,7 @@ void TestListModel::addRecordInsertsNewIidAtTop()
     list.model->setData(list.model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     // A search is in force: the new row must be tested with its real texts.
     list.proxy->setFilterRegExp(QStringLiteral("fresh"));
-    Recorder recorder(list.model.get());
+    Recorder recorder(list.model);
 
     list.model->AddRecord(entry(9, "fresh"), -1, false);
 
@@ -274,7 +274,7 @@ void TestListModel::addRecordInsertsNewIidAtTop()
 void TestListModel::addRecordOfEmptyRecord()
 {
     List list;
-    Recorder recorder(list.model.get());
+    Recorder recorder(list.model);
     list.model->AddRecord(CalendarRecord(), -1, true);
     QCOMPARE(list.model->rowCount(), 0);
     QCOMPARE(recorder.events, QStringList({"exist 0", "count 0 0", "current -99 1"}));
@@ -319,7 +319,7 @@ void TestListModel::deleteProposesNeighbour()
                entry(5, "y5", {}, {}, "20100105T000000Z")});
     list.proxy->setFilterRegExp(search);
     list.proxy->sort(0, Qt::AscendingOrder);
-    Recorder recorder(list.model.get());
+    Recorder recorder(list.model);
 
     list.model->DeleteRecord(deleted);
 
@@ -333,7 +333,7 @@ void TestListModel::deleteProposesNeighbour()
 void TestListModel::clearEmptyModelStillSignals()
 {
     List list;
-    Recorder recorder(list.model.get());
+    Recorder recorder(list.model);
     list.model->ClearAllCalendar();
     QCOMPARE(recorder.events, QStringList({"exist 0", "count 0 0"}));
 
@@ -367,7 +367,7 @@ void TestListModel::lookups()
     list.model->SetSortFilterModel(nullptr);
     QCOMPARE(list.model->GetSortFilterModel(), list.proxy.get());
 
-    QSignalSpy counts(list.model.get(), &CalendarListModel::signRecordsCount);
+    QSignalSpy counts(list.model, &CalendarListModel::signRecordsCount);
     list.model->SendRecourdCountSign(1);
     QCOMPARE(counts.takeFirst(), QVariantList({2, 1}));
 }
