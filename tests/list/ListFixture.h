@@ -76,7 +76,7 @@ struct List
             ownModel = std::make_unique<CalendarListModel>();
             model = ownModel.get();
         }
-        proxy->setSourceModel(model.get());
+        proxy->setSourceModel(model);
         proxy->setFilterKeyColumn(0);
         proxy->setFilterRole(SearchTextRole);
         model->SetSortFilterModel(proxy.get());
