@@ -108,6 +108,8 @@ private slots:
     void failedSave();
     void savePrompt_data();
     void savePrompt();
+    void failedSaveOnPromptKeepsForm_data();
+    void failedSaveOnPromptKeepsForm();
     void deleteRequest();
     void accountOfPreviousRecordDoesNotLeak();
 };
@@ -408,6 +410,10 @@ void TestPanel::failedSave()
         QCOMPARE(phoneValues(stored.iid, "title"), QStringList{"Review"});
     QCOMPARE(CalendarListModel::GetInstance()->rowCount(), 0);
     QCOMPARE(A::stack(&panel)->currentIndex(), 0);
+    // An entry the phone did not take cannot be deleted from it.
+    QSignalSpy asked(&panel, &CCalendarUIDetailDlg::signDeleteRecord);
+    A::deleteButton(&panel)->click();
+    QCOMPARE(asked.count(), newEntry ? 0 : 1);
 
     // Nothing typed is lost: Edit shows it again, and it saves once the phone
     // takes it.
@@ -500,6 +506,44 @@ void TestPanel::savePrompt()
         QCOMPARE(A::currentRecord(&panel).iid, action == QLatin1String("select") ? other.iid : edited.iid);
         QVERIFY(!A::saveButton(&panel)->isEnabled());
     }
+}
+
+void TestPanel::failedSaveOnPromptKeepsForm_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("select another row") << "select";
+    QTest::newRow("New") << "new";
+    QTest::newRow("Cancel") << "cancel";
+}
+
+void TestPanel::failedSaveOnPromptKeepsForm()
+{
+    QFETCH(QString, action);
+    const CalendarRecord edited = sampleEntry("Original");
+    const CalendarRecord other = sampleEntry("Other");
+    CCalendarUIDetailDlg panel;
+    panel.SetEditDeleteEnabled(true);
+    panel.SetContact(edited);
+    A::editButton(&panel)->click();
+    typeTitle(&panel, "Edited");
+
+    MessageLog messages(QMessageBox::Ok);
+    SimPhone_FailCall("KOVA_CalSrv_Record_Update", 0, 7);
+    if (action == QLatin1String("select"))
+        panel.SetContact(other);
+    else if (action == QLatin1String("new"))
+        panel.NewContact();
+    else
+        A::cancelButton(&panel)->click();
+
+    QCOMPARE(messages.texts(), QStringList({T("IDS_STR_SAVE_CHANGE"), T("IDS_STR_FAILED")}));
+    QCOMPARE(phoneValues(edited.iid, "title"), QStringList{"Original"});
+    // Still editing what the user typed, still unsaved.
+    QCOMPARE(A::stack(&panel)->currentIndex(), 1);
+    QCOMPARE(A::title(A::form(&panel))->toPlainText(), QStringLiteral("Edited"));
+    QVERIFY(A::saveButton(&panel)->isEnabled());
+    A::saveButton(&panel)->click();
+    QCOMPARE(phoneValues(edited.iid, "title"), QStringList{"Edited"});
 }
 
 void TestPanel::deleteRequest()
