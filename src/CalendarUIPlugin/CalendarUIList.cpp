@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -457,6 +458,8 @@ void CCalendarUIList::onThreadFinish()
     }
     if (m_runsInFlight > 0)
         --m_runsInFlight;
+    if (m_selectFlushPosted)
+        flushPendingSelect();
     finishVisibleRun();
     if (m_runsInFlight == 0 && !m_pThread->isRunning() && !m_pending.isEmpty()) {
         const PendingOperation next = m_pending.takeFirst();
@@ -493,6 +496,8 @@ void CCalendarUIList::onUpdateFail()
 void CCalendarUIList::onStopThread()
 {
     CAL_LOG_ENTER();
+    if (m_bDestroying)
+        return;
     if (!m_pThread) {
         CAL_LOG_ARG_NULL();
         return;
@@ -733,7 +738,7 @@ void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedInde
     } else if (!noFilter) {
         // The row is not shown: the first shown row becomes the detail.
         FindCalendar(text, kSearchRoleOffset, false);
-        m_pListView->SetViewSelectIndex(selectedIndex);
+        selectInView(selectedIndex);
         m_detailOnClick = true;
         return;
     } else {
@@ -741,9 +746,39 @@ void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedInde
     }
     m_pListModel->GetRecordByIID(selectedIndex.data(RecordIIDRole).toInt(), &m_currentRecord);
     emit CalendarDetialChange();
-    m_pListView->SetViewSelectIndex(selectedIndex);
+    selectInView(selectedIndex);
     m_detailOnClick = true;
     CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::selectInView(const QModelIndex &sourceIndex)
+{
+    if (!m_deferSelect) {
+        m_pListView->SetViewSelectIndex(sourceIndex);
+        return;
+    }
+    // Deletion results: selecting (and scrolling to) a row makes the tree view
+    // lay out every row again after each removal. The first proposal of a run
+    // of results is applied at once (a large selection collapses to one row),
+    // the later ones once the queued results are through.
+    if (!m_selectFlushPosted) {
+        m_selectFlushPosted = true;
+        m_pendingSelect = QPersistentModelIndex();
+        m_pListView->SetViewSelectIndex(sourceIndex);
+        QMetaObject::invokeMethod(this, &CCalendarUIList::flushPendingSelect, Qt::QueuedConnection);
+        return;
+    }
+    m_pendingSelect = QPersistentModelIndex(sourceIndex);
+}
+
+void CCalendarUIList::flushPendingSelect()
+{
+    m_selectFlushPosted = false;
+    const QModelIndex index = m_pendingSelect;
+    m_pendingSelect = QPersistentModelIndex();
+    // A row deleted since its proposal has left nothing to select.
+    if (index.isValid() && m_pListView && !m_bDestroying)
+        m_pListView->SetViewSelectIndex(index);
 }
 
 void CCalendarUIList::onEditCalendarContent(int miid)
@@ -831,8 +866,18 @@ void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (bSucess)
+    if (bSucess) {
+        // The row goes at once; the view repaints once after the queued
+        // results instead of working out its geometry for each of them.
+        const bool updates = m_pListView && m_pListView->updatesEnabled();
+        if (updates)
+            m_pListView->setUpdatesEnabled(false);
+        m_deferSelect = true;
         m_pListModel->DeleteRecord(miid);
+        m_deferSelect = false;
+        if (updates)
+            m_pListView->setUpdatesEnabled(true);
+    }
     ++m_deletedCount;
     QString text;
     if (m_deleteTotal == 1)

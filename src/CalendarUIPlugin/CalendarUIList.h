@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QList>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
@@ -105,6 +106,8 @@ private:
     QString currentSearchText() const;
     bool readPending() const;
     void sortProxy(Qt::SortOrder order, bool bThroughView);
+    void selectInView(const QModelIndex &sourceIndex);
+    void flushPendingSelect();
     void markRowsChanged();
 
     // Work that waits until the worker's run in progress has ended.
@@ -153,6 +156,12 @@ private:
     QString m_recordTypeFilter;
     bool m_sortCurrent = false;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+
+    // The row a deletion result proposed, selected once the results queued
+    // with it are through.
+    bool m_deferSelect = false;
+    bool m_selectFlushPosted = false;
+    QPersistentModelIndex m_pendingSelect;
 
     static CCalendarUIList *s_pInstance;
 };

@@ -2,6 +2,8 @@
 
 #include "PanelFixture.h"
 
+#include <QLabel>
+
 class TestReading : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,9 @@ private slots:
     void clickOnSelectedRowAnnouncesAgain();
     void readRequestedWhileReading_data();
     void readRequestedWhileReading();
+    void destroyedWhileReading_data();
     void destroyedWhileReading();
+    void widgetTreeAndNames();
 
 private:
     PanelFixture f;
@@ -354,12 +358,23 @@ void TestReading::readRequestedWhileReading()
     QCOMPARE(f.search->focusPolicy(), Qt::StrongFocus);
 }
 
+void TestReading::destroyedWhileReading_data()
+{
+    QTest::addColumn<bool>("batchQueued");
+    QTest::newRow("while the worker reads") << false;
+    QTest::newRow("with the batch still queued") << true;
+}
+
 void TestReading::destroyedWhileReading()
 {
+    QFETCH(bool, batchQueued);
     PanelFixture::addNumbered(40);
-    SimPhone_SetLatencyMicros(200);
+    SimPhone_SetLatencyMicros(batchQueued ? 0 : 200);
     f.panel->UpdateList(true);
-    QVERIFY(CCalendarUIThread::GetInstace()->isRunning());
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    QVERIFY(worker->isRunning());
+    if (batchQueued)
+        QVERIFY(worker->wait(30000));
     delete f.page; // the panel stops and releases the worker
     f.page = nullptr;
     f.panel = nullptr;
@@ -372,6 +387,31 @@ void TestReading::destroyedWhileReading()
     PanelFixture::addNumbered(3);
     QVERIFY(f.load());
     QCOMPARE(f.model->rowCount(), 3);
+}
+
+void TestReading::widgetTreeAndNames()
+{
+    // The host's skin and the page find these by name.
+    QCOMPARE(f.view->objectName(), QStringLiteral("CalendarUIPlugin_CalendarUIList_ViewCalendarList"));
+    QCOMPARE(f.proxy->objectName(), QStringLiteral("CalendarUIPlugin_CalendarUIList_ModelCalendar"));
+    auto *frame = f.panel->findChild<QFrame *>(QStringLiteral("CalendarUIPlugin_CalendarUIList_WidgetCalendarList"));
+    QVERIFY(frame);
+    QCOMPARE(f.view->parentWidget(), frame);
+    auto *layout = qobject_cast<QVBoxLayout *>(f.panel->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->objectName(), QStringLiteral("CalendarUIPlugin_CalendarUIList_LayoutMainFrame"));
+    // The content panel's bar above the list.
+    QCOMPARE(layout->count(), 2);
+    QCOMPARE(layout->itemAt(0)->widget(), f.bar);
+    QCOMPARE(layout->itemAt(1)->widget(), frame);
+    QCOMPARE(f.view->model(), f.proxy);
+    QCOMPARE(f.proxy->sourceModel(), f.model);
+    QVERIFY(f.view->isHeaderHidden());
+    QCOMPARE(f.view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    f.panel->SetLanguage();
+    QCOMPARE(f.search->findChild<QLabel *>(QStringLiteral("CalendarUIPlugin_SearchTextLabel"))->toolTip(),
+             trPlugin("IDS_CORE_SEARCH"));
 }
 
 QTEST_MAIN(TestReading)
