@@ -6,9 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <memory>
+#include <thread>
 
 using namespace DataFixture;
 
@@ -131,12 +130,10 @@ void TestProfile::twoThreadsReadTheProfileOnce()
     QList<CalendarField> b;
     int ra = -1;
     int rb = -1;
-    std::unique_ptr<QThread> ta(QThread::create([&] { ra = logic->GetAllFields(a, 0); }));
-    std::unique_ptr<QThread> tb(QThread::create([&] { rb = logic->GetAllFields(b, 0); }));
-    ta->start();
-    tb->start();
-    QVERIFY(ta->wait());
-    QVERIFY(tb->wait());
+    std::thread ta([&] { ra = logic->GetAllFields(a, 0); });
+    std::thread tb([&] { rb = logic->GetAllFields(b, 0); });
+    ta.join();
+    tb.join();
     SimPhone_SetLatencyMicros(0);
     QCOMPARE(ra, 0);
     QCOMPARE(rb, 0);

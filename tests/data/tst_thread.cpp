@@ -44,8 +44,6 @@ public:
         if (QThread::currentThread() != thread())
             offThread = true;
         events << event;
-        if (onEvent)
-            onEvent(event);
     }
     bool finished() const { return events.contains(QLatin1String("finished")); }
     // Events without the repeated "del" entries.
@@ -62,7 +60,6 @@ public:
     QStringList events;
     QList<int> results; // id for a success, -id for a refusal
     std::vector<std::unique_ptr<QList<CalendarRecord>>> batches;
-    std::function<void(const QString &)> onEvent;
     bool offThread = false;
 };
 
@@ -351,11 +348,12 @@ void TestThread::stopDuringRead()
     SimPhone_SetLatencyMicros(100);
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
-    recorder.onEvent = [worker](const QString &event) {
-        if (event.startsWith(QLatin1String("start(false")))
-            worker->RequestStop();
-    };
-    runAndWait(recorder, CCalendarUIThread::OP_READ, {}, 60000);
+    worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.events.isEmpty(), 60000);
+    worker->RequestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
+    QVERIFY(worker->wait());
     QCOMPARE(recorder.events,
              QStringList({"start(false,)", "start(true,Phone)", "account(Phone)", "refind", "finished"}));
     QVERIFY(recorder.batches.empty());
@@ -424,15 +422,15 @@ void TestThread::stopDuringDeletion()
     SimPhone_SetLatencyMicros(5000);
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
-    recorder.onEvent = [worker](const QString &event) {
-        if (event == QLatin1String("del"))
-            worker->RequestStop();
-    };
-    runAndWait(recorder, CCalendarUIThread::OP_DELETE, records, 60000);
+    worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records, 0);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.results.isEmpty(), 60000);
+    worker->RequestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
+    QVERIFY(worker->wait());
     SimPhone_SetLatencyMicros(0);
 
     const int done = recorder.results.size();
-    QVERIFY(done >= 1);
     QVERIFY(done < records.size());
     // The ones reported are gone, in order; every other entry is still there.
     for (int i = 0; i < done; ++i)
@@ -449,18 +447,17 @@ void TestThread::shorterWorkListEndsDeletion()
     SimPhone_SetLatencyMicros(5000);
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
-    bool replaced = false;
-    recorder.onEvent = [&](const QString &event) {
-        if (event == QLatin1String("del") && !replaced) {
-            replaced = true;
-            // The run keeps its operation but sees the new, one-entry list;
-            // starting again while it runs does nothing.
-            worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records.mid(0, 1), 0);
-            worker->start();
-        }
-    };
-    runAndWait(recorder, CCalendarUIThread::OP_DELETE, records, 60000);
+    worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records, 0);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.results.isEmpty(), 60000);
+    // The run keeps its operation but sees the new, one-entry list; starting
+    // again while it runs does nothing.
+    worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records.mid(0, 1), 0);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
+    QVERIFY(worker->wait());
     SimPhone_SetLatencyMicros(0);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder.events.count(QStringLiteral("finished")), 1);
     const int done = recorder.results.size();
     QVERIFY(done < records.size());
@@ -473,19 +470,14 @@ void TestThread::destroyInstanceWhileRunning()
     SimPhone_SetLatencyMicros(100);
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     auto recorder = std::make_unique<Recorder>(worker);
-    bool destroyed = false;
-    recorder->onEvent = [&](const QString &) {
-        if (!destroyed) {
-            destroyed = true;
-            CCalendarUIThread::DestroyInstance(); // stops, waits, deletes
-        }
-    };
     worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
     worker->start();
-    QTRY_VERIFY_WITH_TIMEOUT(destroyed, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->events.isEmpty(), 60000);
+    CCalendarUIThread::DestroyInstance(); // stops, waits, deletes
     QCoreApplication::sendPostedEvents();
     QVERIFY(recorder->batches.empty());
     QCOMPARE(SimPhone_OpenHandles(), 0);
+    QCOMPARE(SimPhone_TransactionDepth(), 0);
     QCOMPARE(CommonUtils::ThreadCount(), m_threadsBefore);
 
     // A new instance starts idle and works.
@@ -502,19 +494,13 @@ void TestThread::destroyServiceWhileRunning()
     SimPhone_SetLatencyMicros(100);
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
-    bool destroyed = false;
-    recorder.onEvent = [&](const QString &) {
-        if (!destroyed) {
-            destroyed = true;
-            CCalendarUILogic::Destroy();
-            // The service is gone only after the worker has let go of it.
-            QVERIFY(!worker->isRunning());
-        }
-    };
     worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
     worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.events.isEmpty(), 60000);
+    CCalendarUILogic::Destroy();
+    // The service is gone only after the worker has let go of it.
+    QVERIFY(!worker->isRunning());
     QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
-    QVERIFY(destroyed);
     QVERIFY(recorder.batches.empty());
 }
 
