@@ -273,6 +273,8 @@ void TestListView::setViewSelectIndex()
 
     // A record the search hides: nothing of another record is left selected.
     page.list.proxy->setFilterRegExp(QStringLiteral("1"));
+    page.view->selectionModel()->select(page.row(0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(page.checkedRows(), QList<int>({0}));
     page.view->SetViewSelectIndex(page.list.model->index(page.list.model->FindRowByIID(25), 0));
     QVERIFY(page.selectedRows().isEmpty());
     QVERIFY(page.checkedRows().isEmpty());
