@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -49,6 +50,17 @@ void enterApplicationDir()
     if (!QDir::setCurrent(appDir))
         qCWarning(lcHost).noquote() << "cannot change to the application directory" << appDir;
     Change::SetTranslationsDir(appDir + QStringLiteral("/translations"));
+}
+
+// The skin gives the page's buttons their look by object name.
+void applySkin(QApplication *app)
+{
+    QFile qss(QStringLiteral("skin/default/calendar.qss"));
+    if (!qss.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCWarning(lcHost).noquote() << "no skin found at" << QFileInfo(qss).absoluteFilePath();
+        return;
+    }
+    app->setStyleSheet(QString::fromUtf8(qss.readAll()));
 }
 
 bool saveScreenshot(QWidget *window, const QString &file, QTextStream &err)
@@ -106,6 +118,8 @@ int main(int argc, char **argv)
     }
 
     enterApplicationDir();
+    if (auto *guiApp = qobject_cast<QApplication *>(app.get()))
+        applySkin(guiApp);
 
     PhoneSession phone;
     QString error;
