@@ -42,6 +42,24 @@ struct Entry
     QString account;
 };
 
+// Counts a signal that another thread emits, on the GUI thread (a QSignalSpy
+// would record it on the emitting thread).
+class QueuedCounter : public QObject
+{
+public:
+    template <typename Sender, typename Signal> QueuedCounter(Sender *sender, Signal signal)
+    {
+        connect(
+            sender, signal, this, [this] { ++count; }, Qt::QueuedConnection);
+    }
+    bool wait(int timeoutMs = 20000)
+    {
+        const int seen = count;
+        return QTest::qWaitFor([this, seen] { return count > seen; }, timeoutMs);
+    }
+    int count = 0;
+};
+
 class PanelFixture
 {
 public:

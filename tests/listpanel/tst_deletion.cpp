@@ -322,7 +322,7 @@ void TestDeletion::phonePulledOut()
     QVERIFY(f.load());
     // What the plug-in does on a disconnection.
     QObject plugin;
-    QSignalSpy events(CCalendarUILogic::Instance(), &CCalendarUILogic::signalDeviceConnected);
+    QueuedCounter events(CCalendarUILogic::Instance(), &CCalendarUILogic::signalDeviceConnected);
     connect(CCalendarUILogic::Instance(), &CCalendarUILogic::signalDeviceConnected, &plugin, [this](bool connected) {
         f.panel->SetCalendarListDeviceAvaible(connected);
         if (!connected) {
@@ -341,12 +341,12 @@ void TestDeletion::phonePulledOut()
         QVERIFY(pos.wait(20000));
     } else {
         SimPhone_SetLatencyMicros(500);
-        QSignalSpy accounts(CCalendarUIThread::GetInstace(), &CCalendarUIThread::signalStartReadAccount);
+        QueuedCounter accounts(CCalendarUIThread::GetInstace(), &CCalendarUIThread::signalStartReadAccount);
         f.panel->UpdateList(true);
         QVERIFY(accounts.wait(20000));
     }
     SimPhone_SetConnected(0);
-    QTRY_VERIFY(!events.isEmpty());
+    QVERIFY(events.wait());
     QVERIFY(f.waitIdle());
     QTRY_COMPARE(f.model->rowCount(), 0); // the list empties and stays empty
     QVERIFY(f.waitIdle());

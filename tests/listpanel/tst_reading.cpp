@@ -336,7 +336,7 @@ void TestReading::readRequestedWhileReading()
     QObject guard;
     connect(f.model, &CalendarListModel::signRecordsCount, &guard, [&totals](int total, int) { totals.append(total); });
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
-    QSignalSpy accounts(worker, &CCalendarUIThread::signalStartReadAccount);
+    QueuedCounter accounts(worker, &CCalendarUIThread::signalStartReadAccount);
     SimPhone_SetLatencyMicros(moment == 1 ? 200 : 20);
 
     f.panel->UpdateList(true);
