@@ -7,12 +7,37 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QValidator>
+
+namespace {
+const QRegularExpression &lineBreaks()
+{
+    static const QRegularExpression re(QStringLiteral("[\r]|[\n]"));
+    return re;
+}
+
+// Takes the line breaks out before the box reports its new text: a slot on
+// textEdited alone would run after textChanged had already carried them to
+// the search. The cursor keeps the index the change left (the box clamps it).
+class LineBreakStripper : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        Q_UNUSED(pos)
+        input.remove(lineBreaks());
+        return Acceptable;
+    }
+};
+} // namespace
 
 SearchLineEdit::SearchLineEdit(QWidget *parent) : QLineEdit(parent)
 {
     setAttribute(Qt::WA_MouseTracking);
     setContextMenuPolicy(Qt::NoContextMenu);
     setMaxLength(100);
+    setValidator(new LineBreakStripper(this));
     m_bShowIcon = true;
     m_iconImage.load(QStringLiteral("plugins/AddrBookUIPlugin/search_icon.png"));
 
@@ -52,10 +77,11 @@ void SearchLineEdit::SetDefaultText(const QString &text, bool showIcon)
         m_textLabel->hide();
 
     m_bShowIcon = showIcon;
-    // The placeholder never shows while the user is typing in the box.
-    m_iconLabel->setVisible(showIcon && this->text().isEmpty() && !hasFocus());
-    if (!this->text().isEmpty())
-        m_textLabel->hide();
+    // Shown exactly while the box is empty and not being typed in, also when
+    // an earlier focus change hid a placeholder that had no text yet.
+    const bool placeholder = this->text().isEmpty() && !hasFocus();
+    m_iconLabel->setVisible(showIcon && placeholder);
+    m_textLabel->setVisible(placeholder && !text.isEmpty());
 }
 
 void SearchLineEdit::showPlaceholder()
@@ -84,9 +110,8 @@ void SearchLineEdit::SlotHideSearchLabel(const QString &newText)
 
 void SearchLineEdit::SlotUserTextEdit(const QString &text)
 {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r]|[\n]"));
     QString cleaned = text;
-    cleaned.remove(lineBreaks);
+    cleaned.remove(lineBreaks());
     // Untouched text keeps the box's undo history.
     if (cleaned == text)
         return;

@@ -36,11 +36,11 @@ void TransparenceWidget::mouseDoubleClickEvent(QMouseEvent *event)
 void TransparenceWidget::paintEvent(QPaintEvent *event)
 {
     {
+        // One fill of the whole widget: a filled and outlined rectangle would
+        // darken its one-pixel border twice.
         QPainter painter(this);
         painter.setOpacity(0.2);
-        painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
-        // With the one-pixel pen this reaches the last column and row.
-        painter.drawRect(0, 0, width() - 1, height() - 1);
+        painter.fillRect(QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1)), QBrush(Qt::black, Qt::SolidPattern));
     }
     QWidget::paintEvent(event);
 }
