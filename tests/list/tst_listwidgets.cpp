@@ -175,6 +175,10 @@ void TestListWidgets::lineBreaksRemoved()
     QCOMPARE(box.cursorPosition(), cursorAfter);
     QVERIFY(!changes.isEmpty());
     QCOMPARE(changes.last().first().toString(), after);
+    // The search runs on every reported text: none may carry a line break.
+    for (const QList<QVariant> &change : std::as_const(changes))
+        QVERIFY(!change.first().toString().contains(QLatin1Char('\n')) &&
+                !change.first().toString().contains(QLatin1Char('\r')));
 }
 
 void TestListWidgets::lengthAndMenu()
