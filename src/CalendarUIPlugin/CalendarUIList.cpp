@@ -380,6 +380,12 @@ void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &r
     ++m_runsInFlight;
     m_pThread->SetOperation(iOperation, 0, records, 0);
     m_pThread->start(QThread::InheritPriority);
+    // No thread could be created: no finished() will come, so end the run
+    // here rather than leave the busy box or the progress open.
+    if (!m_pThread->isRunning() && !m_pThread->isFinished()) {
+        CAL_LOG_WARN("worker thread could not be started");
+        QMetaObject::invokeMethod(this, &CCalendarUIList::onThreadFinish, Qt::QueuedConnection);
+    }
 }
 
 void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid, int iCount)
