@@ -14,67 +14,70 @@
 class CalendarListModel;
 class CalendarListItem;
 
-class CALENDARUI_EXPORT CalendarListFilterSoftModel
-    : public QSortFilterProxyModel {
-  Q_OBJECT
+class CALENDARUI_EXPORT CalendarListFilterSoftModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
 public:
-  // Dynamic sorting and filtering are off: a row whose data changes stays
-  // where it is until the list is filtered or sorted again, and sort()
-  // always sorts.
-  explicit CalendarListFilterSoftModel(QObject *parent = nullptr);
+    // Dynamic sorting and filtering are off: a row whose data changes stays
+    // where it is until the list is filtered or sorted again, and sort()
+    // always sorts.
+    explicit CalendarListFilterSoftModel(QObject *parent = nullptr);
 
-  void setSourceModel(QAbstractItemModel *sourceModel) override;
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
 
-  // Neither re-filters by itself; the next setFilterRegExp does.
-  void SetAccountFilter(const QString &strAccount);
-  void SetRecordTypeFilter(const QString &strRecordType);
-  QString GetAccountFilter() const { return m_accountFilter; }
-  QString GetRecordTypeFilter() const { return m_recordTypeFilter; }
+    // Neither re-filters by itself; the next setFilterRegExp does.
+    void SetAccountFilter(const QString &strAccount);
+    void SetRecordTypeFilter(const QString &strRecordType);
+    QString GetAccountFilter() const { return m_accountFilter; }
+    QString GetRecordTypeFilter() const { return m_recordTypeFilter; }
 
-  // The search pattern, taken as a fixed string, case-insensitive; re-tests
-  // every row. (setFilterFixedString works as well.)
-  void setFilterRegExp(const QString &strPattern);
-  // The search text as given, without the escaping of the base's pattern.
-  QString GetSearchText() const;
+    // The search pattern, taken as a fixed string, case-insensitive; re-tests
+    // every row. (setFilterFixedString works as well.)
+    void setFilterRegExp(const QString &strPattern);
+    // The search text as given, without the escaping of the base's pattern.
+    QString GetSearchText() const;
 
-  // Sorts by the time text; an already ordered list is left alone, so a
-  // re-sort after each change costs one pass.
-  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Sorts by the time text; an already ordered list is left alone, so a
+    // re-sort after each change costs one pass.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
-  bool filterAcceptsRow(int source_row,
-                        const QModelIndex &source_parent) const override;
-  bool lessThan(const QModelIndex &source_left,
-                const QModelIndex &source_right) const override;
+    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
+    bool lessThan(const QModelIndex &source_left, const QModelIndex &source_right) const override;
 
 private:
-  void refreshSearchWords() const;
-  void refreshStateAll() const;
-  const CalendarListItem *listItemOf(const QModelIndex &sourceIndex) const;
-  bool isOrdered(int column, Qt::SortOrder order) const;
+    void refreshSearchWords() const;
+    void refreshStateAll() const;
+    const CalendarListItem *listItemOf(const QModelIndex &sourceIndex) const;
+    bool isOrdered(int column, Qt::SortOrder order) const;
 
-  QString m_accountFilter;
-  QString m_recordTypeFilter;
+    QString m_accountFilter;
+    QString m_recordTypeFilter;
 
-  QPointer<CalendarListModel> m_listModel; // the source, when it is our model
+    QPointer<CalendarListModel> m_listModel; // the source, when it is our model
 
-  // Worked out once per filter run instead of once per row.
-  mutable QString m_searchText;  // the search text as given
-  mutable QString m_patternSeen; // the base's pattern the words were made from
-  mutable QStringList m_words;   // non-empty search words
-  mutable QStringList m_foldedWords;
-  mutable bool m_stateAll =
-      true; // the record-type filter lets every state through
-  mutable bool m_stateAllValid = false;
-  mutable QString m_stateAllLang; // the language m_stateAll was worked out in
+    // Worked out once per filter run instead of once per row.
+    mutable QString m_searchText;  // the search text as given
+    mutable QString m_patternSeen; // the base's pattern the words were made from
+    mutable QStringList m_words;   // non-empty search words
+    mutable QStringList m_foldedWords;
+    mutable bool m_stateAll = true; // the record-type filter lets every state through
+    mutable bool m_stateAllValid = false;
+    mutable QString m_stateAllLang; // the language m_stateAll was worked out in
 
-  // Sort keys by source row, only while sort() runs.
-  struct PackedKey {
-    quint64 high = 0;
-    quint64 low = 0;
-    int shape = -1; // texts of one shape compare by their packed characters
-  };
-  void prepareSortKeys();
-  QList<QString> m_sortKeys;
-  QList<PackedKey> m_packedKeys;
+    // Sort keys by source row, side by side: comparisons touch no list item
+    // (scattered on the heap). Built on first use, dropped when the source
+    // changes its rows or time texts.
+    struct PackedKey
+    {
+        quint64 high = 0;
+        quint64 low = 0;
+        int shape = -1; // texts of one shape compare by their packed characters
+    };
+    void ensureSortKeys() const;
+    void invalidateSortKeys();
+    mutable bool m_sortKeysValid = false;
+    mutable QList<QString> m_sortKeys;
+    mutable QList<PackedKey> m_packedKeys;
+    QList<QMetaObject::Connection> m_sourceConnections;
 };
