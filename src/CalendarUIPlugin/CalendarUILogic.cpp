@@ -13,13 +13,16 @@
 
 #include <cstdlib>
 
-CCalendarUILogic *CCalendarUILogic::s_pInstance = nullptr;
+std::atomic<CCalendarUILogic *> CCalendarUILogic::s_pInstance{nullptr};
 
 namespace {
 
-// Guards the singleton pointer: the SDK callback reads it on the simulator's
-// (or the device's) thread while Destroy may clear it.
+// Creation of the singleton.
 QMutex s_instanceMutex;
+// Held by the SDK callback while it emits on the singleton, and by Destroy
+// while it takes the pointer away, so that the object is never deleted under
+// an emission. Recursive: a direct receiver may reach the service again.
+QRecursiveMutex s_emitMutex;
 
 // A device that never says "no such occurrence" (a dropped link answering
 // every call with an error) must not keep a reader going for ever.
@@ -34,7 +37,7 @@ inline const KOVA_WCHAR *sdkText(const QString &text)
 
 inline QString fromSdk(const KOVA_WCHAR *text)
 {
-    return text ? QString::fromUtf16(text) : QString();
+    return text && *text ? QString::fromUtf16(text) : QString();
 }
 
 inline QString fromAscii(const char *text)
@@ -107,9 +110,12 @@ CCalendarUILogic::~CCalendarUILogic()
 CCalendarUILogic *CCalendarUILogic::Instance()
 {
     QMutexLocker locker(&s_instanceMutex);
-    if (!s_pInstance)
-        s_pInstance = new CCalendarUILogic();
-    return s_pInstance;
+    CCalendarUILogic *instance = s_pInstance.load();
+    if (!instance) {
+        instance = new CCalendarUILogic();
+        s_pInstance.store(instance);
+    }
+    return instance;
 }
 
 void CCalendarUILogic::Destroy()
@@ -120,12 +126,13 @@ void CCalendarUILogic::Destroy()
 
     CCalendarUILogic *instance = nullptr;
     {
-        QMutexLocker locker(&s_instanceMutex);
-        instance = s_pInstance;
-        s_pInstance = nullptr;
+        // Not under s_instanceMutex: a direct receiver of the callback's
+        // emission may call Instance while the emission holds s_emitMutex.
+        QMutexLocker locker(&s_emitMutex);
+        instance = s_pInstance.exchange(nullptr);
     }
-    // Deleted outside the lock: the destructor unregisters the callbacks,
-    // and a callback in flight waits on the lock.
+    // Deleted outside the locks: the destructor unregisters the callbacks,
+    // which may wait for a callback in flight.
     delete instance;
     CAL_LOG_LEAVED();
 }
@@ -161,9 +168,9 @@ int CCalendarUILogic::OnDeviceMgrInitEvent(int enNotifyType, void *data)
         return 0;
     }
 
-    QMutexLocker locker(&s_instanceMutex);
-    if (s_pInstance)
-        emit s_pInstance->signalDeviceConnected(connected);
+    QMutexLocker locker(&s_emitMutex);
+    if (CCalendarUILogic *instance = s_pInstance.load())
+        emit instance->signalDeviceConnected(connected);
     return 1;
 }
 

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class CALENDARUI_EXPORT CCalendarUILogic : public QObject
 {
     Q_OBJECT
@@ -97,5 +99,6 @@ private:
     // Guards m_recordCount, written by readers on either thread.
     mutable QMutex m_countMutex;
 
-    static CCalendarUILogic *s_pInstance;
+    // Read by the SDK callback on the device's thread.
+    static std::atomic<CCalendarUILogic *> s_pInstance;
 };

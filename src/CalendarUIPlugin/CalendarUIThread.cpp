@@ -9,6 +9,8 @@
 #include <QMetaMethod>
 #include <QMutexLocker>
 
+#include <iterator>
+
 std::atomic<CCalendarUIThread *> CCalendarUIThread::s_pInstance{nullptr};
 
 namespace {
@@ -209,6 +211,9 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
     timer.start();
     // Once per run, not per record.
     const QList<QByteArray> asciiNames = CCalendarUILogic::AsciiFieldNames(fields);
+    // Details are gathered here, then copied once at their exact size.
+    CalendarRecord scratch;
+    scratch.details.reserve(2 * fields.size());
     int count = 0;
     do {
         if (QCoreApplication::closingDown())
@@ -219,8 +224,11 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
             CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetCurrentAddrRecordID", rc);
             break;
         }
+        scratch.details.clear();
         for (int i = 0; i < fields.size(); ++i)
-            readFieldOccurrences(set, true, asciiNames.at(i), fields.at(i).name, record);
+            readFieldOccurrences(set, true, asciiNames.at(i), fields.at(i).name, scratch);
+        record.details = QList<CalendarRecordDetail>(std::make_move_iterator(scratch.details.begin()),
+                                                     std::make_move_iterator(scratch.details.end()));
         list->append(std::move(record));
         if (m_bStop.load()) {
             emit signalRefind();

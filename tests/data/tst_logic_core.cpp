@@ -77,6 +77,8 @@ void TestLogicCore::deviceEvents()
     connect(
         logic, &CCalendarUILogic::signalDeviceConnected, logic,
         [&](bool) {
+            // A receiver on the emitting thread may reach the service again.
+            QVERIFY(CCalendarUILogic::Instance() == logic);
             QMutexLocker locker(&emitMutex);
             emittedOn << QThread::currentThread();
         },
