@@ -96,6 +96,21 @@ CalendarListFilterSoftModel::CalendarListFilterSoftModel(QObject *parent) : QSor
     // until the panel filters or sorts again, as it did on Qt 4.
     setDynamicSortFilter(false);
     setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    // What may put shown rows out of order; removing rows never does.
+    auto unordered = [this] {
+        if (!m_sorting)
+            m_knownOrdered = false;
+    };
+    connect(this, &QAbstractItemModel::rowsInserted, this, unordered);
+    connect(this, &QAbstractItemModel::rowsMoved, this, unordered);
+    connect(this, &QAbstractItemModel::layoutChanged, this, unordered);
+    connect(this, &QAbstractItemModel::modelReset, this, unordered);
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [unordered](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(TimeTextRole))
+                    unordered();
+            });
 }
 
 void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel)
@@ -109,7 +124,17 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
     if (sourceModel) {
         auto drop = [this] { invalidateSortKeys(); };
         m_sourceConnections << connect(sourceModel, &QAbstractItemModel::rowsAboutToBeInserted, this, drop)
-                            << connect(sourceModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, drop)
+                            << connect(sourceModel, &QAbstractItemModel::rowsRemoved, this,
+                                       [this](const QModelIndex &parent, int first, int last) {
+                                           // The rest keeps its keys, shifted up.
+                                           if (m_sortKeysValid && !parent.isValid() && first >= 0 &&
+                                               last < m_sortKeys.size() && !m_sortKeys.isEmpty()) {
+                                               m_sortKeys.remove(first, last - first + 1);
+                                               m_packedKeys.remove(first, last - first + 1);
+                                           } else if (!parent.isValid()) {
+                                               invalidateSortKeys();
+                                           }
+                                       })
                             << connect(sourceModel, &QAbstractItemModel::rowsAboutToBeMoved, this, drop)
                             << connect(sourceModel, &QAbstractItemModel::columnsAboutToBeInserted, this, drop)
                             << connect(sourceModel, &QAbstractItemModel::columnsAboutToBeRemoved, this, drop)
@@ -343,8 +368,15 @@ void CalendarListFilterSoftModel::ensureSortKeys() const
 void CalendarListFilterSoftModel::sort(int column, Qt::SortOrder order)
 {
     // A stable sort of rows already in order changes nothing: its layout
-    // change is skipped once column and order are set.
-    if (m_listModel && column >= 0 && column == sortColumn() && order == sortOrder() && isOrdered(column, order))
+    // change is skipped once column and order are set. Rows known to be in
+    // order since the last sort (only removals since) are not even compared.
+    const bool sameOrder = m_listModel && column >= 0 && column == sortColumn() && order == sortOrder();
+    if (sameOrder && (m_knownOrdered || isOrdered(column, order))) {
+        m_knownOrdered = true;
         return;
+    }
+    m_sorting = true;
     QSortFilterProxyModel::sort(column, order);
+    m_sorting = false;
+    m_knownOrdered = column >= 0;
 }

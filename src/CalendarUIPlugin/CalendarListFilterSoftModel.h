@@ -80,4 +80,7 @@ private:
     mutable QList<QString> m_sortKeys;
     mutable QList<PackedKey> m_packedKeys;
     QList<QMetaObject::Connection> m_sourceConnections;
+    // The shown rows are in the order of sortColumn() / sortOrder().
+    bool m_knownOrdered = false;
+    bool m_sorting = false;
 };
