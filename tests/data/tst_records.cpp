@@ -33,6 +33,8 @@ private slots:
     void getRecord();
     void addRecord_data();
     void addRecord();
+    void cutToMaxLength_data();
+    void cutToMaxLength();
     void addRecordResults_data();
     void addRecordResults();
     void updateRecord();
@@ -294,6 +296,58 @@ void TestRecords::addRecord()
     QCOMPARE(valuesOf(stored.first(), "title"), title);
     QCOMPARE(valuesOf(stored.first(), "location"), location);
     QCOMPARE(valuesOf(stored.first(), "x_account"), account);
+}
+
+void TestRecords::cutToMaxLength_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("counted");
+
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("shorter") << 10 << "abc"
+                             << "abc" << 1;
+    QTest::newRow("exact") << 3 << "abc"
+                           << "abc" << 1;
+    QTest::newRow("cut") << 2 << "abc"
+                         << "ab" << 1;
+    QTest::newRow("limit 0 empties") << 0 << "abc"
+                                     << "" << 0;
+    QTest::newRow("negative keeps whole") << -1 << QString(300, 'z') << QString(300, 'z') << 1;
+    QTest::newRow("cut before a pair") << 3 << ("ab" + emoji) << "ab" << 1;
+    QTest::newRow("pair alone at limit 1") << 1 << emoji << "" << 0;
+    QTest::newRow("pair kept") << 4 << ("ab" + emoji) << ("ab" + emoji) << 1;
+}
+
+// The cut of createCalRecSetValues with a profile of our own, written to the
+// phone and read back.
+void TestRecords::cutToMaxLength()
+{
+    QFETCH(int, maxLength);
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    QFETCH(int, counted);
+    CalendarField title;
+    title.name = QStringLiteral("title");
+    title.maxLength = maxLength;
+    CalendarField location;
+    location.name = QStringLiteral("location");
+    location.maxLength = -1;
+
+    CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    void *record = nullptr;
+    int valueCount = 0;
+    QVERIFY(logic->createCalRecSetValues(0, record, {detail("title", {value}), detail("location", {"Kept"})},
+                                         {title, location}, valueCount));
+    QCOMPARE(valueCount, counted + 1);
+    int id = -1;
+    QCOMPARE(KOVA_CalSrv_Record_AddNew(record, &id), 0);
+    QCOMPARE(KOVA_CalSrv_Record_Release(record), 0);
+    const QList<CalendarRecord> back = readBack();
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(valuesOf(back.first(), "title"), stored);
+    QCOMPARE(valuesOf(back.first(), "location"), QStringLiteral("Kept"));
 }
 
 void TestRecords::addRecordResults_data()
