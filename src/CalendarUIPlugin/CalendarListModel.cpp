@@ -131,6 +131,52 @@ CalendarListModel::CalendarListModel(QObject *parent) : QStandardItemModel(0, 1,
     // Rows the base creates by itself (setRowCount, setData on an empty cell)
     // carry the row keys as well.
     setItemPrototype(new CalendarListItem);
+
+    // The iids of the rows side by side, for look-ups that do not visit every
+    // item. Connected first, so that it is current for every other receiver.
+    auto drop = [this] { m_rowIidsValid = false; };
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        if (parent.isValid() || !m_rowIidsValid)
+            return;
+        QList<qint64> ids;
+        ids.reserve(last - first + 1);
+        for (int row = first; row <= last; ++row)
+            ids.append(rowIid(row));
+        m_rowIids.insert(first, ids.size(), 0);
+        std::copy(ids.cbegin(), ids.cend(), m_rowIids.begin() + first);
+    });
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first, int last) {
+        if (!parent.isValid() && m_rowIidsValid)
+            m_rowIids.remove(first, last - first + 1);
+    });
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (!m_rowIidsValid || topLeft.parent().isValid() || topLeft.column() > 0)
+                    return;
+                if (!roles.isEmpty() && !roles.contains(RecordIIDRole))
+                    return;
+                for (int row = topLeft.row(); row <= bottomRight.row() && row < m_rowIids.size(); ++row)
+                    m_rowIids[row] = rowIid(row);
+            });
+    connect(this, &QAbstractItemModel::rowsMoved, this, drop);
+    connect(this, &QAbstractItemModel::columnsInserted, this, drop);
+    connect(this, &QAbstractItemModel::columnsRemoved, this, drop);
+    connect(this, &QAbstractItemModel::columnsMoved, this, drop);
+    connect(this, &QAbstractItemModel::layoutChanged, this, drop);
+    connect(this, &QAbstractItemModel::modelReset, this, drop);
+}
+
+qint64 CalendarListModel::rowIid(int row) const
+{
+    const QStandardItem *cell = invisibleRootItem()->child(row, 0);
+    if (!cell)
+        return kNoIid;
+    if (cell->type() == CalendarListItem::Type) {
+        const auto *listItem = static_cast<const CalendarListItem *>(cell);
+        return listItem->hasIid() ? listItem->iid() : kNoIid;
+    }
+    const QVariant v = cell->data(RecordIIDRole);
+    return v.isValid() ? v.toInt() : kNoIid;
 }
 
 CalendarListModel::~CalendarListModel() = default;
@@ -401,23 +447,15 @@ void CalendarListModel::SendRecourdCountSign(int iFindRecordCount)
 
 int CalendarListModel::FindRowByIID(int iid) const
 {
-    QStandardItem *root = invisibleRootItem();
-    const int rows = root->rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const QStandardItem *cell = root->child(row, 0);
-        if (!cell)
-            continue;
-        if (cell->type() == CalendarListItem::Type) {
-            const auto *listItem = static_cast<const CalendarListItem *>(cell);
-            if (listItem->hasIid() && listItem->iid() == iid)
-                return row;
-        } else {
-            const QVariant v = cell->data(RecordIIDRole);
-            if (v.isValid() && v.toInt() == iid)
-                return row;
-        }
+    if (!m_rowIidsValid) {
+        const int rows = rowCount();
+        m_rowIids.resize(rows);
+        for (int row = 0; row < rows; ++row)
+            m_rowIids[row] = rowIid(row);
+        m_rowIidsValid = true;
     }
-    return -1;
+    const qsizetype row = m_rowIids.indexOf(qint64(iid));
+    return int(row);
 }
 
 int CalendarListModel::findStoredRecord(int iid) const

@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QString>
 
+#include <limits>
+
 // Data roles of a list row; the numbers are shared with the proxy, the view
 // and the row painter.
 enum CalendarListRole {
@@ -149,4 +151,11 @@ private:
 
     QPointer<QSortFilterProxyModel> m_sortFilterModel;
     QList<CalendarRecord> m_records;
+
+    // RecordIIDRole of each row, kNoIid where a row has none; rebuilt when
+    // rows move around, kept in step on insertions, removals and writes.
+    static constexpr qint64 kNoIid = std::numeric_limits<qint64>::min();
+    qint64 rowIid(int row) const;
+    mutable QList<qint64> m_rowIids;
+    mutable bool m_rowIidsValid = false;
 };
