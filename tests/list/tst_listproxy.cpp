@@ -7,6 +7,7 @@
 
 #include "Change.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -80,6 +81,8 @@ private slots:
     void updatedRowStaysUntilResort();
     void sortFollowsLocaleAwareOrder_data();
     void sortFollowsLocaleAwareOrder();
+    void keptKeysMatchAPlainModel_data();
+    void keptKeysMatchAPlainModel();
 };
 
 void TestListProxy::filter_data()
@@ -355,6 +358,96 @@ void TestListProxy::sortFollowsLocaleAwareOrder()
     const QList<int> ascending = list.shown();
     QLocale::setDefault(previous);
     QCOMPARE(ascending, expected);
+}
+
+void TestListProxy::keptKeysMatchAPlainModel_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 7u, 2024u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// The list model keeps row keys, row iids, sort keys and an "in order"
+// state across changes. A plain model fed the same changes keeps none of
+// them: after every step both must show the same rows in the same order.
+void TestListProxy::keptKeysMatchAPlainModel()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator rng(seed);
+    const QStringList words{"Team", "lunch", "Call", "dentist", "Gym", "Flight", "review", "Party"};
+    const QStringList accounts{"Work", "Home", "WorkShared"};
+    int nextIid = 1;
+    auto randomRecord = [&](int iid) {
+        const QDateTime end = QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC).addSecs(rng.bounded(40) * 3600 * 24);
+        return entry(iid, words.at(rng.bounded(words.size())) + " " + words.at(rng.bounded(words.size())),
+                     QStringLiteral("Room %1").arg(rng.bounded(5)), accounts.at(rng.bounded(accounts.size())),
+                     rng.bounded(6) == 0 ? QString() : stamp(end));
+    };
+    const QList<int> roles{RecordIIDRole, TitleRole,    LocationRole,   AccountRole,
+                           StateRole,     TimeTextRole, SearchTextRole, Qt::CheckStateRole};
+    auto copyRow = [&](const CalendarListModel &from, int row) {
+        auto *item = new QStandardItem;
+        for (int role : roles)
+            item->setData(from.index(row, 0).data(role), role);
+        return item;
+    };
+
+    List list;
+    QList<CalendarRecord> batch;
+    for (int i = 0; i < 60; ++i)
+        batch.append(randomRecord(nextIid++));
+    list.load(batch);
+    QStandardItemModel plain(0, 1);
+    for (int row = 0; row < list.model->rowCount(); ++row)
+        plain.appendRow(copyRow(*list.model, row));
+    CalendarListFilterSoftModel reference;
+    reference.setSourceModel(&plain);
+
+    for (int step = 0; step < 300; ++step) {
+        const int what = rng.bounded(9);
+        const int rows = list.model->rowCount();
+        if (what == 0 || rows == 0) { // a new entry at the top
+            list.model->AddRecord(randomRecord(nextIid++), -1, true);
+            plain.insertRow(0, copyRow(*list.model, 0));
+        } else if (what == 1) { // an entry saved again
+            const int row = rng.bounded(rows);
+            list.model->AddRecord(randomRecord(list.model->index(row, 0).data(RecordIIDRole).toInt()), -1, true);
+            for (int role : roles)
+                plain.setData(plain.index(row, 0), list.model->index(row, 0).data(role), role);
+        } else if (what == 2) { // an entry deleted
+            const int row = rng.bounded(rows);
+            const int iid = list.model->index(row, 0).data(RecordIIDRole).toInt();
+            QCOMPARE(list.model->FindRowByIID(iid), row);
+            list.model->DeleteRecord(iid);
+            plain.removeRow(row);
+        } else if (what == 3) { // a time text written on its own
+            const int row = rng.bounded(rows);
+            const QString text = QStringLiteral("2010-02-%1 10:00").arg(rng.bounded(1, 29), 2, 10, QLatin1Char('0'));
+            list.model->setData(list.model->index(row, 0), text, TimeTextRole);
+            plain.setData(plain.index(row, 0), text, TimeTextRole);
+        } else if (what == 4) { // a row ticked through the view's proxy
+            if (list.proxy->rowCount() > 0) {
+                const QModelIndex shown = list.proxy->index(rng.bounded(list.proxy->rowCount()), 0);
+                const int row = list.proxy->mapToSource(shown).row();
+                list.proxy->setData(shown, Qt::Checked, Qt::CheckStateRole);
+                plain.setData(plain.index(row, 0), Qt::Checked, Qt::CheckStateRole);
+            }
+        } else if (what <= 6) { // a search or filter change
+            const QString search = rng.bounded(3) == 0 ? QString() : words.at(rng.bounded(words.size())).left(3);
+            const QString account = rng.bounded(3) == 0 ? accounts.at(rng.bounded(accounts.size())) : QString();
+            for (CalendarListFilterSoftModel *proxy : {list.proxy.get(), &reference}) {
+                proxy->SetAccountFilter(account);
+                proxy->setFilterRegExp(search);
+            }
+        } else { // a sort, mostly in the order already in force
+            const Qt::SortOrder order = rng.bounded(4) == 0 ? Qt::DescendingOrder : Qt::AscendingOrder;
+            list.proxy->sort(0, order);
+            reference.sort(0, order);
+        }
+        QCOMPARE(list.model->rowCount(), plain.rowCount());
+        if (list.shown() != shownIids(reference))
+            QFAIL(qPrintable(QStringLiteral("step %1 (operation %2) differs").arg(step).arg(what)));
+    }
 }
 
 QTEST_MAIN(TestListProxy)
