@@ -8,6 +8,7 @@
 #include "CalendarListView.h"
 #include "CalendarUIList.h"
 #include "CalendarUILogic.h"
+#include "CalendarUIThread.h"
 #include "SearchLineEdit.h"
 
 #include "CommonUtils.h"
@@ -18,6 +19,8 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
+
+#include <atomic>
 
 namespace bench {
 
@@ -83,19 +86,47 @@ bool PanelBench::clearList()
     return true;
 }
 
-double PanelBench::load()
+double PanelBench::load(LoadPhases *phases)
 {
     if (!clearList())
         return -1.0;
     m_announced = 0;
 
     QElapsedTimer timer;
+    LoadPhases marks;
+    std::atomic<qint64> readEnd{0};
+    QList<QMetaObject::Connection> probes;
+    if (phases) {
+        auto at = [&timer] { return msSince(timer); };
+        // Emitted on the worker thread right after the read.
+        probes << QObject::connect(
+            CCalendarUIThread::GetInstace(), &CCalendarUIThread::addAllRecords, m_page,
+            [&] { readEnd.store(timer.nsecsElapsed()); }, Qt::DirectConnection);
+        probes << QObject::connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, m_page,
+                                   [&] { marks.rowsBuilt = at(); });
+        probes << QObject::connect(m_model, &QAbstractItemModel::rowsInserted, m_page, [&] { marks.rowsIn = at(); });
+        probes << QObject::connect(m_panel, &CCalendarUIList::CalendarDetialChange, m_page, [&] {
+            if (marks.announced == 0)
+                marks.announced = at();
+        });
+    }
+
     timer.start();
     m_panel->UpdateList(true);
-    if (!waitIdle(kWaitMs))
-        return -1.0;
-    paintPage();
+    const bool idle = waitIdle(kWaitMs);
+    marks.runEnded = msSince(timer);
+    if (idle)
+        paintPage();
     const double ms = msSince(timer);
+    for (const QMetaObject::Connection &probe : std::as_const(probes))
+        QObject::disconnect(probe);
+    if (!idle)
+        return -1.0;
+    if (phases) {
+        marks.readEnd = double(readEnd.load()) / 1.0e6;
+        marks.painted = ms;
+        *phases = marks;
+    }
 
     if (m_announced < 1 || !shownInOrder())
         return -1.0;

@@ -21,6 +21,17 @@ class SearchLineEdit;
 
 namespace bench {
 
+// Where a load's time went, in milliseconds from UpdateList(true).
+struct LoadPhases
+{
+    double readEnd = 0;   // the worker handed the batch over (worker thread)
+    double rowsBuilt = 0; // the model has built the batch's rows, before inserting them
+    double rowsIn = 0;    // the proxy has taken the rows in
+    double announced = 0; // the first record was announced (sorted and filtered)
+    double runEnded = 0;  // the worker's end has been handled on the GUI thread
+    double painted = 0;   // the page is painted
+};
+
 class PanelBench
 {
 public:
@@ -35,7 +46,7 @@ public:
     // UpdateList(true) until the worker's run has ended on the GUI thread,
     // the rows are sorted, the first record announced and the page painted.
     // Returns milliseconds, or a negative value on failure.
-    double load();
+    double load(LoadPhases *phases = nullptr);
     // Empties the list and paints the page, as the start of a load does.
     bool clearList();
     // Number of times the first record was announced by the last load.

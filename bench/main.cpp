@@ -115,16 +115,32 @@ Paired measureLoad(PanelBench &panel, int entries, int runs)
         note(QStringLiteral("value calls differ: bare %1, page %2").arg(bareCalls).arg(pageCalls));
 
     Paired load;
+    std::vector<double> phase[6];
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         bareRead(fields);
         const double bare = msSince(timer);
-        const double page = panel.load();
+        LoadPhases marks;
+        const double page = panel.load(&marks);
         if (page < 0 || panel.rowCount() != entries)
             fail(QStringLiteral("load of %1 entries failed").arg(entries));
         load.add(page, bare);
+        const double at[6] = {marks.readEnd,   marks.rowsBuilt, marks.rowsIn,
+                              marks.announced, marks.runEnded,  marks.painted};
+        for (int i = 0; i < 6; ++i)
+            phase[i].push_back(i == 0 ? at[0] : at[i] - at[i - 1]);
     }
+    note(QStringLiteral("load of %1: worker read %2 ms, rows built %3, proxy insert %4, sort+search+announce %5, "
+                        "run end %6, paint %7 (bare read %8)")
+             .arg(entries)
+             .arg(median(phase[0]), 0, 'f', 1)
+             .arg(median(phase[1]), 0, 'f', 1)
+             .arg(median(phase[2]), 0, 'f', 1)
+             .arg(median(phase[3]), 0, 'f', 1)
+             .arg(median(phase[4]), 0, 'f', 1)
+             .arg(median(phase[5]), 0, 'f', 1)
+             .arg(load.baselineMedian(), 0, 'f', 1));
     return load;
 }
 
