@@ -138,6 +138,11 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QRect second = textRect(option.rect, 1);
     painter->save();
     painter->setClipRect(second, Qt::IntersectClip);
-    drawDisplay(painter, opt, second, singleLine(timeText));
+    // A date and time read left to right in every language; in a mirrored row
+    // the bidi algorithm would otherwise put the time before the date.
+    QString shownTime = singleLine(timeText);
+    if (opt.direction == Qt::RightToLeft && !shownTime.isEmpty())
+        shownTime = QChar(0x202A) + shownTime + QChar(0x202C); // LRE ... PDF
+    drawDisplay(painter, opt, second, shownTime);
     painter->restore();
 }

@@ -163,7 +163,9 @@ void TestListPainting::geometry()
     QCOMPARE(first.rect, QRect(QPoint(left, 3), QPoint(right, 25)));
     QCOMPARE(second.rect, QRect(QPoint(left, 26), QPoint(right, 42)));
     QCOMPARE(first.text, QStringLiteral("Dentist Main St"));
-    QCOMPARE(second.text, QStringLiteral("2010-06-15 16:30"));
+    // mirrored rows keep the date and time in reading order (left-to-right embedding)
+    const QString time = QStringLiteral("2010-06-15 16:30");
+    QCOMPARE(second.text, rightToLeft ? QChar(0x202A) + time + QChar(0x202C) : time);
     QCOMPARE(first.font.pointSize(), 12);
     QCOMPARE(first.font.weight(), QFont::Bold);
     QCOMPARE(second.font.pointSize(), 10);
