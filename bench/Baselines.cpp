@@ -4,9 +4,13 @@
 
 #include "KovaSdk.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPainter>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -126,6 +130,77 @@ int StockSearch::keystroke(const QString &text)
 {
     m_proxy->setFilterFixedString(text);
     return m_proxy->rowCount();
+}
+
+QtFloor::QtFloor() : m_model(new QStandardItemModel(0, 1)), m_proxy(new QSortFilterProxyModel), m_view(new QTreeView)
+{
+    m_proxy->setDynamicSortFilter(false);
+    m_proxy->setSortRole(TimeTextRole);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->sort(0, Qt::AscendingOrder);
+    m_view->setModel(m_proxy);
+    m_view->setHeaderHidden(true);
+    m_view->setRootIsDecorated(false);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->resize(800, 600);
+    m_view->show();
+    QApplication::processEvents();
+}
+
+QtFloor::~QtFloor()
+{
+    delete m_view;
+    delete m_proxy;
+    delete m_model;
+}
+
+double QtFloor::load(const QAbstractItemModel *rows)
+{
+    m_model->removeRows(0, m_model->rowCount());
+    static const int roles[] = {RecordIIDRole, TitleRole, LocationRole,  TimeTextRole,
+                                AccountRole,   StateRole, SearchTextRole};
+    QList<QStandardItem *> items;
+    const int n = rows->rowCount();
+    items.reserve(n);
+    QElapsedTimer timer;
+    double building = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const QModelIndex index = rows->index(r, 0);
+        QList<QVariant> values;
+        for (int role : roles)
+            values.append(index.data(role));
+        timer.start();
+        auto *item = new QStandardItem;
+        for (int i = 0; i < int(std::size(roles)); ++i)
+            item->setData(values.at(i), roles[i]);
+        item->setData(Qt::Unchecked, Qt::CheckStateRole);
+        items.append(item);
+        building += double(timer.nsecsElapsed()) / 1.0e6;
+    }
+    timer.start();
+    m_model->invisibleRootItem()->appendRows(items);
+    m_proxy->sort(0, Qt::AscendingOrder);
+    m_view->repaint();
+    QApplication::processEvents();
+    return building + double(timer.nsecsElapsed()) / 1.0e6;
+}
+
+double QtFloor::removeEach(const std::vector<int> &iids)
+{
+    // Rows found through a table, so that only the removal is Qt's.
+    QHash<int, QStandardItem *> byIid;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        byIid.insert(m_model->item(r)->data(RecordIIDRole).toInt(), m_model->item(r));
+    QElapsedTimer timer;
+    timer.start();
+    for (int iid : iids) {
+        QStandardItem *item = byIid.value(iid);
+        if (item)
+            m_model->removeRow(item->row());
+    }
+    m_view->repaint();
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1.0e6;
 }
 
 double stableSortMs(const std::vector<QString> &keys)

@@ -15,6 +15,8 @@
 
 class QAbstractItemModel;
 class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTreeView;
 
 namespace bench {
 
@@ -42,6 +44,31 @@ public:
 
 private:
     QSortFilterProxyModel *m_proxy;
+};
+
+// What Qt's own classes cost for the list's row work, without the page: a
+// QStandardItemModel of items with the list's roles under a sorted
+// QSortFilterProxyModel (dynamic sorting off, as the page has it) shown in a
+// QTreeView of the page's size.
+class QtFloor
+{
+public:
+    QtFloor();
+    ~QtFloor();
+    QtFloor(const QtFloor &) = delete;
+    QtFloor &operator=(const QtFloor &) = delete;
+
+    // Builds one item per row of the given model (its roles copied, not
+    // timed), then times appending them and sorting; milliseconds.
+    double load(const QAbstractItemModel *rows);
+    // Removes the rows of these iids one at a time, as the deletion results
+    // do, then paints; milliseconds.
+    double removeEach(const std::vector<int> &iids);
+
+private:
+    QStandardItemModel *m_model;
+    QSortFilterProxyModel *m_proxy;
+    QTreeView *m_view;
 };
 
 // Time of std::stable_sort ordering the precomputed keys ascending (indexes

@@ -78,6 +78,7 @@ public:
     double deleteFirstShown(int n, std::vector<int> *ids);
 
     int rowCount() const;
+    const CalendarListModel *model() const { return m_model; }
     int shownCount() const;
     // The profile's field names, as the worker sends them to the SDK.
     QList<QByteArray> fieldNames() const;

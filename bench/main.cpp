@@ -239,6 +239,13 @@ int main(int argc, char **argv)
         printFigure("load_ratio_10k", l10.ratio(), 2);
         printFigure("load_ms_10k", load10k, 1);
         printFigure("load_bare_ms_10k", l10.baselineMedian(), 1);
+        // Qt's own classes taking the same rows in, sorted and shown.
+        std::vector<double> qtRows;
+        for (int run = 0; run < options.runs; ++run) {
+            QtFloor floor;
+            qtRows.push_back(floor.load(panel.model()));
+        }
+        printFigure("load_qt_rows_ms_10k", median(qtRows), 1);
     }
     if (panel.rowCount() != 10000) {
         if (!seedStore(10000) || panel.load() < 0)
@@ -298,11 +305,16 @@ int main(int argc, char **argv)
     if (options.wants("delete")) {
         Paired del2k;   // page against the bare loop
         Paired scaling; // 4,000 against 2,000
+        std::vector<double> qtFloor;
         for (int run = 0; run < options.runs; ++run) {
             std::vector<int> ids;
             if (!seedStore(10000) || panel.load() < 0)
                 fail(QStringLiteral("load of 10000 entries failed"));
+            // Qt's own classes over the same 10,000 rows, deleting the same 2,000.
+            QtFloor floor;
+            floor.load(panel.model());
             const double page2k = panel.deleteFirstShown(2000, &ids);
+            qtFloor.push_back(floor.removeEach(ids));
             if (page2k < 0 || SimPhone_RecordCount() != 8000)
                 fail(QStringLiteral("deleting 2000 of 10000 failed"));
 
@@ -329,6 +341,7 @@ int main(int argc, char **argv)
         printFigure("delete_ms_2k_of_10k", del2k.measuredMedian(), 1);
         printFigure("delete_bare_ms_2k_of_10k", del2k.baselineMedian(), 1);
         printFigure("delete_ms_4k_of_10k", scaling.measuredMedian(), 1);
+        printFigure("delete_qt_floor_ms_2k_of_10k", median(qtFloor), 1);
     }
 
     if (load10k > 0.0 && load100k > 0.0)
