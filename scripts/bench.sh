@@ -4,9 +4,10 @@
 # --runs 9, or --only load,search).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh >&2
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCALENDAR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target calendar-bench
+# Build output goes to standard error, so that standard output holds the figures only.
+cmake --build "$build" -j"$(nproc)" --target calendar-bench >&2
 # Qt's offscreen platform chatters on standard error; the figures are on standard output.
 QT_QPA_PLATFORM=offscreen "$build/bin/calendar-bench" "$@" 2> >(grep -v -e 'does not support' -e 'XDG_RUNTIME_DIR' >&2)
