@@ -183,7 +183,7 @@ private:
 
 void TestFaultSweep::initTestCase()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("calendarui.*=false")); // thousands of expected warnings
+    QLoggingCategory::setFilterRules(QStringLiteral("calendarui=false")); // thousands of expected warnings
     QVERIFY(m_dir.isValid());
     m_store = std::make_unique<StoreFile>(m_dir.path(), kRecords, kSeed);
     QVERIFY(m_store->ok());
