@@ -93,6 +93,8 @@ public:
     static bool GetTimeFromString(const QString &text, QTime &time);
     // Display text in local time, "yyyy-MM-dd hh:mm"; empty for unreadable text.
     static QString GetDateTimeStringFromString(const QString &text);
+    // Local date and time of a UTC moment, as QDateTime::toLocalTime gives them.
+    static bool UtcToLocal(const QDate &date, const QTime &time, QDate &localDate, QTime &localTime);
 
     // Measured with the widget's font (the application font when null).
     static QString GetElidedText(QWidget *widget, const QString &text, int width, Qt::TextElideMode mode);

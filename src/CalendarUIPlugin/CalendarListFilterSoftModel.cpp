@@ -127,6 +127,7 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
                             << connect(sourceModel, &QAbstractItemModel::rowsRemoved, this,
                                        [this](const QModelIndex &parent, int first, int last) {
                                            // The rest keeps its keys, shifted up.
+                                           m_searchKeysValid = false;
                                            if (m_sortKeysValid && !parent.isValid() && first >= 0 &&
                                                last < m_sortKeys.size() && !m_sortKeys.isEmpty()) {
                                                m_sortKeys.remove(first, last - first + 1);
@@ -142,6 +143,8 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
                             << connect(sourceModel, &QAbstractItemModel::layoutAboutToBeChanged, this, drop)
                             << connect(sourceModel, &QAbstractItemModel::dataChanged, this,
                                        [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                                           if (!(roles.size() == 1 && roles.first() == Qt::CheckStateRole))
+                                               m_searchKeysValid = false;
                                            if (roles.isEmpty() || roles.contains(TimeTextRole))
                                                invalidateSortKeys();
                                        });
@@ -150,8 +153,32 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
     m_listModel = qobject_cast<CalendarListModel *>(sourceModel);
 }
 
+void CalendarListFilterSoftModel::ensureSearchKeys() const
+{
+    if (m_searchKeysValid)
+        return;
+    m_searchKeysValid = true;
+    m_searchBuf.clear();
+    m_searchOff.clear();
+    const int rows = m_listModel ? m_listModel->rowCount() : 0;
+    m_searchOff.reserve(rows + 1);
+    m_searchOff.push_back(0);
+    for (int row = 0; row < rows; ++row) {
+        const QStandardItem *cell = m_listModel->item(row, 0);
+        if (!cell || cell->type() != CalendarListItem::Type) {
+            // Rows of another kind are tested through their roles.
+            m_searchOff.clear();
+            m_searchBuf.clear();
+            return;
+        }
+        m_searchBuf += static_cast<const CalendarListItem *>(cell)->foldedSearchText();
+        m_searchOff.push_back(quint32(m_searchBuf.size()));
+    }
+}
+
 void CalendarListFilterSoftModel::invalidateSortKeys()
 {
+    m_searchKeysValid = false;
     m_sortKeysValid = false;
     m_sortKeys.clear();
     m_packedKeys.clear();
@@ -199,6 +226,7 @@ void CalendarListFilterSoftModel::refreshSearchWords() const
 {
     m_words.clear();
     m_foldedWords.clear();
+    m_matchers.clear();
     const QString trimmed = m_searchText.trimmed();
     if (trimmed.isEmpty())
         return;
@@ -209,6 +237,7 @@ void CalendarListFilterSoftModel::refreshSearchWords() const
             continue;
         m_words.append(piece);
         m_foldedWords.append(CalendarListItem::foldCase(piece));
+        m_matchers.emplace_back(m_foldedWords.last(), Qt::CaseSensitive);
     }
 }
 
@@ -228,6 +257,25 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
 {
     // The pattern may also have come through setFilterFixedString.
     GetSearchText();
+
+    // No account or state condition: the search words alone decide.
+    bool everyState = m_recordTypeFilter.isEmpty();
+    if (!everyState) {
+        refreshStateAll();
+        everyState = m_stateAll;
+    }
+    if (m_listModel && !source_parent.isValid() && m_accountFilter.isEmpty() && everyState && !m_words.isEmpty()) {
+        ensureSearchKeys();
+        if (source_row >= 0 && std::size_t(source_row) + 1 < m_searchOff.size()) {
+            const quint32 from = m_searchOff[source_row];
+            const QStringView text(m_searchBuf.constData() + from, qsizetype(m_searchOff[source_row + 1] - from));
+            for (const QStringMatcher &matcher : m_matchers) {
+                if (matcher.indexIn(text) >= 0)
+                    return true;
+            }
+            return false;
+        }
+    }
 
     const CalendarListItem *listItem = nullptr;
     if (m_listModel && !source_parent.isValid()) {

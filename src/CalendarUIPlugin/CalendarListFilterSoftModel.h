@@ -10,6 +10,9 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
+#include <QStringMatcher>
+
+#include <vector>
 
 class CalendarListModel;
 class CalendarListItem;
@@ -61,6 +64,15 @@ private:
     mutable QString m_patternSeen; // the base's pattern the words were made from
     mutable QStringList m_words;   // non-empty search words
     mutable QStringList m_foldedWords;
+    mutable std::vector<QStringMatcher> m_matchers; // one per folded word
+
+    // The rows' folded search texts side by side (offsets by source row),
+    // kept until the source changes: a keystroke scans them in one pass
+    // instead of visiting every item on the heap. Empty offsets: not usable.
+    void ensureSearchKeys() const;
+    mutable bool m_searchKeysValid = false;
+    mutable QString m_searchBuf;
+    mutable std::vector<quint32> m_searchOff;
     mutable bool m_stateAll = true; // the record-type filter lets every state through
     mutable bool m_stateAllValid = false;
     mutable QString m_stateAllLang; // the language m_stateAll was worked out in

@@ -245,7 +245,9 @@ CalendarListModel::RowValues CalendarListModel::computeRowValues(const CalendarR
         // local date is the day shown in every zone (its UTC date is a day
         // early east of UTC). Text in the form the other rows sort by.
         if (endDate.isValid()) {
-            const QDate localDate = endUtc.toLocalTime().date();
+            QDate localDate;
+            QTime localTime;
+            CommonUtils::UtcToLocal(endUtc.date(), endUtc.time(), localDate, localTime);
             values.timeText =
                 localDate.toString(QStringLiteral("yyyy-MM-dd")) + QTime(0, 0).toString(QStringLiteral(" hh:mm"));
         }

@@ -52,6 +52,11 @@ struct CalendarRecord
     bool operator!=(const CalendarRecord &o) const { return !(*this == o); }
 };
 
+// Both hold only implicitly shared Qt values: lists of them move by memmove
+// (removing one record from a store of thousands shifts bytes, not records).
+Q_DECLARE_TYPEINFO(CalendarRecordDetail, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CalendarRecord, Q_RELOCATABLE_TYPE);
+
 // One field description of the device's field profile.
 struct CalendarField
 {

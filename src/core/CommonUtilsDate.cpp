@@ -3,8 +3,13 @@
 #include "CommonUtils.h"
 
 #include <QDateTime>
+#include <QMutex>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -45,6 +50,43 @@ bool parseStamp(const QString &text, Stamp &out)
 
 } // namespace
 
+// Local date and time of a UTC moment, as QDateTime::toLocalTime() gives
+// them. That call re-reads the zone on every conversion (tzset: a stat of
+// /etc/localtime when TZ is unset), which a list of many thousand rows pays
+// per row; here the zone is read again only when TZ changes. Outside the
+// range where Qt itself uses localtime_r, Qt's own conversion is kept.
+bool CommonUtils::UtcToLocal(const QDate &date, const QTime &time, QDate &localDate, QTime &localTime)
+{
+    const qint64 secs = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    if (secs < 0 || secs > qint64(0x7fffffff)) {
+        const QDateTime local = QDateTime(date, time, Qt::UTC).toLocalTime();
+        localDate = local.date();
+        localTime = local.time();
+        return true;
+    }
+    {
+        static QBasicMutex mutex;
+        static bool zoneRead = false;
+        static bool tzWasSet = false;
+        static std::string tzSeen;
+        QMutexLocker locker(&mutex);
+        const char *tz = std::getenv("TZ");
+        if (!zoneRead || tzWasSet != (tz != nullptr) || (tz && tzSeen != tz)) {
+            tzset();
+            zoneRead = true;
+            tzWasSet = tz != nullptr;
+            tzSeen = tz ? tz : "";
+        }
+    }
+    const time_t t = time_t(secs);
+    struct tm tm;
+    if (!localtime_r(&t, &tm))
+        return false;
+    localDate = QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    localTime = QTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return true;
+}
+
 bool CommonUtils::GetDateFromString(const QString &text, QDate &date)
 {
     Stamp s;
@@ -68,11 +110,10 @@ QString CommonUtils::GetDateTimeStringFromString(const QString &text)
     Stamp s;
     if (!parseStamp(text, s))
         return QString();
-    const QDateTime local =
-        QDateTime(QDate(s.year, s.month, s.day), QTime(s.hour, s.minute, s.second), Qt::UTC).toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
-    if (!d.isValid() || !t.isValid())
+    QDate d;
+    QTime t;
+    if (!UtcToLocal(QDate(s.year, s.month, s.day), QTime(s.hour, s.minute, s.second), d, t) || !d.isValid() ||
+        !t.isValid())
         return QString();
     // Local time can leave the four-digit years at both ends (0001-01-01 west of UTC).
     char buf[40];
