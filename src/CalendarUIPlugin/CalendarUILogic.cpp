@@ -449,46 +449,36 @@ int CCalendarUILogic::GetAccountProfile(QList<ACCOUNT_PROFILE> &profiles)
 
 // ---------------------------------------------------------------- handles
 
+namespace {
+// A refused release is tried once more: the handle would otherwise leak.
+void releaseHandle(int (*release)(void *), void *&handle, const char *callName)
+{
+    if (!handle)
+        return;
+    int rc = release(handle);
+    if (rc != 0) {
+        CAL_LOG_SDK_FAIL(callName, rc);
+        rc = release(handle);
+        if (rc != 0)
+            CAL_LOG_SDK_FAIL(callName, rc);
+    }
+    handle = nullptr;
+}
+} // namespace
+
 void CCalendarUILogic::ReleaseRecordSet(void *&set)
 {
-    if (!set)
-        return;
-    int rc = KOVA_CalSrv_RecordSet_Release(set);
-    if (rc != 0) {
-        CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecordSet", rc);
-        rc = KOVA_CalSrv_RecordSet_Release(set);
-        if (rc != 0)
-            CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecordSet", rc);
-    }
-    set = nullptr;
+    releaseHandle(KOVA_CalSrv_RecordSet_Release, set, "KOVA_PBSrv_ReleaseAddrRecordSet");
 }
 
 void CCalendarUILogic::ReleaseRecord(void *&record)
 {
-    if (!record)
-        return;
-    int rc = KOVA_CalSrv_Record_Release(record);
-    if (rc != 0) {
-        CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecord", rc);
-        rc = KOVA_CalSrv_Record_Release(record);
-        if (rc != 0)
-            CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseAddrRecord", rc);
-    }
-    record = nullptr;
+    releaseHandle(KOVA_CalSrv_Record_Release, record, "KOVA_PBSrv_ReleaseAddrRecord");
 }
 
 void CCalendarUILogic::ReleaseGroupSet(void *&groupSet)
 {
-    if (!groupSet)
-        return;
-    int rc = KOVA_CalSrv_GroupSet_Release(groupSet);
-    if (rc != 0) {
-        CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseGroupSet", rc);
-        rc = KOVA_CalSrv_GroupSet_Release(groupSet);
-        if (rc != 0)
-            CAL_LOG_SDK_FAIL("KOVA_PBSrv_ReleaseGroupSet", rc);
-    }
-    groupSet = nullptr;
+    releaseHandle(KOVA_CalSrv_GroupSet_Release, groupSet, "KOVA_PBSrv_ReleaseGroupSet");
 }
 
 // ---------------------------------------------------------------- reading
