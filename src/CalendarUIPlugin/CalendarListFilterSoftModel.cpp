@@ -22,6 +22,10 @@ QString unescapePattern(const QString &pattern)
         if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
             const QChar next = pattern.at(++i);
             out.append(next == QLatin1Char('0') ? QChar(0) : next);
+            // escape() writes a high surrogate escaped and the unit after it
+            // as it stands, whatever it is (it expects the low half there)
+            if (next.isHighSurrogate() && i + 1 < pattern.size())
+                out.append(pattern.at(++i));
         } else {
             out.append(c);
         }
