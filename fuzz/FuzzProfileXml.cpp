@@ -12,6 +12,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -80,6 +81,21 @@ bool readIndependently(const QByteArray &bytes, QList<ACCOUNT_PROFILE> &out)
     return true;
 }
 
+int depthOf(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    int deepest = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            deepest = std::max(deepest, ++depth);
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return deepest;
+}
+
 struct Context
 {
     Context()
@@ -122,6 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QList<ACCOUNT_PROFILE> expected{kept};
     const bool readable = readIndependently(bytes, expected);
+    // A file nested far deeper than the four levels of the layout may be refused.
+    if (rc == -1 && readable && depthOf(bytes) > 64) {
+        FUZZ_CHECK(profiles.size() == 1, "%d entries appended to a refused file", int(profiles.size()) - 1);
+        return 0;
+    }
     FUZZ_CHECK(rc == (readable ? 0 : -1), "GetAccountProfile returned %d for a file that is %sreadable", rc,
                readable ? "" : "not ");
     const QString got = describe(profiles);
