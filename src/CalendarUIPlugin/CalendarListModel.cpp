@@ -276,9 +276,21 @@ CalendarListItem *CalendarListModel::CreateItem(const CalendarRecord &record, co
 {
     if (!isBuildable(record))
         return nullptr;
-    auto *item = new CalendarListItem;
+    // Copied from a row that already holds every role in the order they are
+    // written: each write then replaces a value in place instead of growing
+    // the item's role list one role at a time. The placeholders are of a type
+    // no role takes, so every write stores its own value.
+    static const CalendarListItem prototype = [] {
+        CalendarListItem proto;
+        const QVariant placeholder(-1.0);
+        for (int role : {int(RecordIIDRole), int(TitleRole), int(LocationRole), int(TimeTextRole), int(AccountRole),
+                         int(StateRole), int(SearchTextRole)})
+            proto.setData(placeholder, role);
+        proto.setData(Qt::Unchecked, Qt::CheckStateRole);
+        return proto;
+    }();
+    auto *item = new CalendarListItem(prototype);
     writeRowValues(item, record.iid, computeRowValues(record, pending, done, nowUtc));
-    item->setData(Qt::Unchecked, Qt::CheckStateRole);
     return item;
 }
 
