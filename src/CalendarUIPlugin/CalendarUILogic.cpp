@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <string>
 
 std::atomic<CCalendarUILogic *> CCalendarUILogic::s_pInstance{nullptr};
 
@@ -37,7 +38,13 @@ inline const KOVA_WCHAR *sdkText(const QString &text)
 
 inline QString fromSdk(const KOVA_WCHAR *text)
 {
-    return text && *text ? QString::fromUtf16(text) : QString();
+    if (!text || !*text)
+        return QString();
+    // fromUtf16 runs a decoder only for a leading byte-order mark (stripped or
+    // swapped); every other text is a plain copy, much cheaper per value.
+    if (*text == 0xFEFF || *text == 0xFFFE)
+        return QString::fromUtf16(text);
+    return QString(reinterpret_cast<const QChar *>(text), qsizetype(std::char_traits<char16_t>::length(text)));
 }
 
 inline QString fromAscii(const char *text)
@@ -527,7 +534,7 @@ void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, cons
 
         const bool empty = detail.isEmpty();
         if (mode == OccurrenceMode::Every || !empty)
-            out.append(detail);
+            out.append(std::move(detail));
         if (lastOccurrence)
             return;
         emptyInARow = empty ? emptyInARow + 1 : 0;
