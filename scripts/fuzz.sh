@@ -6,7 +6,8 @@
 #        scripts/fuzz.sh list
 # NAME is one of: datetext repeatrule accounts profilexml searchfilter.
 #
-# The corpus grows in <build>/corpus/NAME (seeded from fuzz/seeds/NAME); an
+# The corpus grows in <build>/corpus/NAME (seeded from fuzz/seeds/NAME and the
+# merged corpus of earlier runs, fuzz/corpus/NAME); an
 # input that breaks a check or crashes lands in <build>/artifacts/NAME/. Copy
 # such an input to tests/reliability/fuzz-cases/NAME/ so that the test suite
 # replays it. The build directory is build-fuzz unless CALENDAR_FUZZ_BUILD_DIR
@@ -48,7 +49,7 @@ root=$PWD
 corpus=$root/$build/corpus/$name
 artifacts=$root/$build/artifacts/$name
 mkdir -p "$corpus" "$artifacts"
-cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
+cp -n fuzz/seeds/"$name"/* fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
 dict=()
 [ -f fuzz/dicts/$name.dict ] && dict=(-dict="$root/fuzz/dicts/$name.dict")
 # The profile file can be large; the other inputs are short texts.

@@ -1,6 +1,7 @@
-// Replays the inputs kept for one fuzz harness: its seeds and every input that
-// once broke one of its checks (fuzz-cases/<name>/), through the harness's
-// own checks.
+// Replays the inputs kept for one fuzz harness through the harness's own
+// checks: its hand-written seeds, the corpus its runs grew (merged down to the
+// inputs that add coverage), and every input that once broke one of its checks
+// (fuzz-cases/<name>/).
 
 #include "FuzzSupport.h"
 
@@ -19,10 +20,11 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         int rows = 0;
-        for (const char *dir : {FUZZ_SEED_DIR, FUZZ_CASE_DIR}) {
+        for (const char *dir : {FUZZ_SEED_DIR, FUZZ_CORPUS_DIR, FUZZ_CASE_DIR}) {
             const QDir d(QString::fromUtf8(dir));
             for (const QFileInfo &file : d.entryInfoList(QDir::Files, QDir::Name)) {
-                QTest::newRow(qPrintable(d.dirName() + QLatin1Char('/') + file.fileName())) << file.filePath();
+                QTest::newRow(qPrintable(QFileInfo(d.path()).dir().dirName() + QLatin1Char('/') + file.fileName()))
+                    << file.filePath();
                 ++rows;
             }
         }
