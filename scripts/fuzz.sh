@@ -41,9 +41,14 @@ if ! dpkg-query -W -f='${Status}' clang libclang-rt-14-dev 2>/dev/null | grep -q
 fi
 
 build=${CALENDAR_FUZZ_BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALENDAR_FUZZ=ON \
-  -DCALENDAR_BUILD_TESTS=OFF -DCALENDAR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target "fuzz_$name"
+mkdir -p "$build"
+# Several harnesses may be started at once: one configures and builds at a time.
+(
+  flock 9
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALENDAR_FUZZ=ON \
+    -DCALENDAR_BUILD_TESTS=OFF -DCALENDAR_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" --target "fuzz_$name"
+) 9>"$build/.build.lock"
 
 root=$PWD
 corpus=$root/$build/corpus/$name
