@@ -92,7 +92,7 @@ CalendarRecord recordFrom(FuzzSupport::Reader &in, int iid)
     return r;
 }
 
-// The search text of Part 4.1's row: first value of each title and location field, in field order.
+// A row's search text: the first value of each title and location field, in field order.
 QString searchTextOf(const CalendarRecord &r)
 {
     QString out;
