@@ -23,6 +23,7 @@ QFont rowFont(const QString &family, int pointSize, int legacyWeight)
 }
 
 const int kRowHeight = 47;
+const int kMaxRowLength = 1000;
 const int kCheckBoxSize = 13;
 
 // A row has one line for the title: line breaks from the phone become spaces
@@ -115,7 +116,12 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QString timeText = index.data(TimeTextRole).toString();
     if (title.isEmpty())
         title = Change::tr(QStringLiteral("IDS_STR_NO_TITLE"), QStringLiteral("CalendarUIPlugin"));
-    const QString firstLine = singleLine(title + QLatin1Char(' ') + location);
+    // A row shows a few dozen characters; eliding a megabyte on every paint
+    // would hold up the list.
+    QString firstLine = title + QLatin1Char(' ') + location;
+    if (firstLine.size() > kMaxRowLength)
+        firstLine.truncate(firstLine.at(kMaxRowLength - 1).isHighSurrogate() ? kMaxRowLength - 1 : kMaxRowLength);
+    firstLine = singleLine(firstLine);
 
     QStyleOptionViewItem opt = option;
     opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -35,6 +35,20 @@ QLabel *makeLabel(QWidget *parent, const QString &text = QString())
     return label;
 }
 
+// Longest text a read-only label shows. Phones hold far less in a field; a
+// label laid out with a whole megabyte would hold up the page for seconds.
+const int kMaxShownLength = 4096;
+
+QString shownText(const QString &text)
+{
+    if (text.size() <= kMaxShownLength)
+        return text;
+    int n = kMaxShownLength;
+    if (text.at(n - 1).isHighSurrogate())
+        --n; // not half a character
+    return text.left(n) + QChar(0x2026);
+}
+
 } // namespace
 
 CCalendarUIDetailDlg::CCalendarUIDetailDlg(QWidget *parent) : QFrame(parent)
@@ -272,14 +286,14 @@ void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
         end = GetAllDayEndDate(rawEnd);
     }
 
-    m_pTitleLabel->setText(title);
+    m_pTitleLabel->setText(shownText(title));
     m_pTitleLabel->adjustSize();
-    m_pLocationLabel->setText(location);
+    m_pLocationLabel->setText(shownText(location));
     m_pStartLabel->setText(start);
     m_pEndLabel->setText(end);
-    m_pSummaryLabel->setText(summary);
-    m_pRepeatLabel->setText(repeat);
-    m_pRemindLabel->setText(remind);
+    m_pSummaryLabel->setText(shownText(summary));
+    m_pRepeatLabel->setText(shownText(repeat));
+    m_pRemindLabel->setText(shownText(remind));
     m_pLocationWidget->setVisible(!location.isEmpty());
     m_pAlldayWidget->setVisible(allday);
     m_pAlldayCheck->setChecked(true);

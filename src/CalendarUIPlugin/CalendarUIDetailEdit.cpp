@@ -381,7 +381,14 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_rememberStartTime = m_startTime;
     m_rememberEndTime = m_endTime;
 
-    m_pTitleEdit->setPlainText(m_strTitle);
+    // A text edit lays a long unbroken text out in time that grows with the
+    // square of its length (minutes for a megabyte); no phone field holds more
+    // than a fraction of this, and saving cuts to the field's length anyway.
+    const int kMaxTitleLength = 4096;
+    int titleLength = qMin<int>(m_strTitle.size(), kMaxTitleLength);
+    if (titleLength < m_strTitle.size() && m_strTitle.at(titleLength - 1).isHighSurrogate())
+        --titleLength; // not half a character
+    m_pTitleEdit->setPlainText(m_strTitle.left(titleLength));
     m_pLocationEdit->setText(m_strLocation);
     m_pStartTimeEdit->setTime(m_startTime);
     m_pStartDateEdit->setDate(m_startDate);

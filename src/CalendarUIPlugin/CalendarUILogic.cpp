@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QThread>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 #include <string>
@@ -73,9 +74,26 @@ void beginTransaction(_KOVA_EN_CALENDAR_TYPE type)
 
 void endTransaction(_KOVA_EN_CALENDAR_TYPE type)
 {
-    const int rc = KOVA_CalSrv_EndTransaction(type);
-    if (rc != 0)
-        CAL_LOG_SDK_FAIL("KOVA_CalSrv_EndTransaction", rc);
+    CCalendarUILogic::EndTransaction(type);
+}
+
+// The profile has four levels. QDomDocument needs time growing with the square
+// of the nesting depth (minutes for 100,000 levels), so a deeper file is
+// refused as unreadable before a document is built; the check is linear.
+constexpr int kMaxProfileDepth = 256;
+
+bool nestedDeeperThan(const QByteArray &content, int limit)
+{
+    QXmlStreamReader reader(content);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > limit)
+            return true;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return false;
 }
 
 QString attributeOf(const QDomNode &node, const QString &name, const QString &defaultValue)
@@ -85,6 +103,19 @@ QString attributeOf(const QDomNode &node, const QString &name, const QString &de
 }
 
 } // namespace
+
+void CCalendarUILogic::EndTransaction(_KOVA_EN_CALENDAR_TYPE type)
+{
+    int rc = KOVA_CalSrv_EndTransaction(type);
+    if (rc == 0)
+        return;
+    CAL_LOG_SDK_FAIL("KOVA_CalSrv_EndTransaction", rc);
+    // A refused end leaves the transaction open on the phone: what it holds
+    // would stay uncommitted. Once more; a second refusal is only logged.
+    rc = KOVA_CalSrv_EndTransaction(type);
+    if (rc != 0)
+        CAL_LOG_SDK_FAIL("KOVA_CalSrv_EndTransaction", rc);
+}
 
 CCalendarUILogic::CCalendarUILogic() : QObject(nullptr)
 {
@@ -415,11 +446,18 @@ int CCalendarUILogic::GetAccountProfile(QList<ACCOUNT_PROFILE> &profiles)
         CAL_LOG_FAILURE_EXIT();
         return -1;
     }
+    const QByteArray content = file.readAll();
+    if (nestedDeeperThan(content, kMaxProfileDepth)) {
+        qCDebug(lcCalendarUI, "%s: %s: calfieldprofile.xml: nested deeper than %d levels",
+                CalendarLog::now().constData(), __func__, kMaxProfileDepth);
+        CAL_LOG_FAILURE_EXIT();
+        return -1;
+    }
     QDomDocument document;
     QString error;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&file, true, &error, &line, &column)) {
+    if (!document.setContent(content, true, &error, &line, &column)) {
         qCDebug(lcCalendarUI, "%s: %s: calfieldprofile.xml: %s at %d:%d", CalendarLog::now().constData(), __func__,
                 qPrintable(error), line, column);
         CAL_LOG_FAILURE_EXIT();

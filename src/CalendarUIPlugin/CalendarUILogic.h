@@ -78,6 +78,9 @@ public:
     static void ReleaseRecordSet(void *&set);
     static void ReleaseRecord(void *&record);
     static void ReleaseGroupSet(void *&groupSet);
+    // Ends an SDK transaction; a refused end is logged and tried once more, so
+    // that no transaction stays open on the phone.
+    static void EndTransaction(_KOVA_EN_CALENDAR_TYPE type);
 
 signals:
     void signalDeviceConnected(bool bConnected);

@@ -153,7 +153,7 @@ void CCalendarUIThread::readThreadFun(_KOVA_EN_CALENDAR_TYPE type, int groupId)
     auto *list = new QList<CalendarRecord>;
     KOVA_CalSrv_BeginTransaction(type);
     const bool handedOver = ReadAllRecords(list, type, groupId);
-    KOVA_CalSrv_EndTransaction(type);
+    CCalendarUILogic::EndTransaction(type);
     if (!handedOver)
         delete list;
 }
@@ -170,7 +170,7 @@ bool CCalendarUIThread::ReadAllRecords(QList<CalendarRecord> *list, _KOVA_EN_CAL
     timer.start();
     KOVA_CalSrv_BeginTransaction(type);
     int rc = KOVA_CalSrv_RecordSet_Get(type, &set);
-    KOVA_CalSrv_EndTransaction(type);
+    CCalendarUILogic::EndTransaction(type);
     qCDebug(lcCalendarUI, "%s: %s: KOVA_CalSrv_RecordSet_Get took %lld ms", CalendarLog::now().constData(), __func__,
             static_cast<long long>(timer.elapsed()));
     if (rc != 0) {
@@ -192,7 +192,7 @@ bool CCalendarUIThread::ReadAllRecords(QList<CalendarRecord> *list, _KOVA_EN_CAL
     } else {
         handedOver = getRecordsOfSameMemType(fields, set, list, type, groupId);
     }
-    KOVA_CalSrv_EndTransaction(type);
+    CCalendarUILogic::EndTransaction(type);
     CCalendarUILogic::ReleaseRecordSet(set);
     return handedOver;
 }
@@ -258,7 +258,7 @@ void CCalendarUIThread::delThreadFun(_KOVA_EN_CALENDAR_TYPE type)
         QMutexLocker locker(&m_listMutex);
         if (m_workList.isEmpty()) {
             locker.unlock();
-            KOVA_CalSrv_EndTransaction(type);
+            CCalendarUILogic::EndTransaction(type);
             return;
         }
     }
@@ -277,7 +277,7 @@ void CCalendarUIThread::delThreadFun(_KOVA_EN_CALENDAR_TYPE type)
             iid = m_workList.at(position).iid;
         }
         if (position % kDeleteBatch == 0) {
-            KOVA_CalSrv_EndTransaction(type);
+            CCalendarUILogic::EndTransaction(type);
             KOVA_CalSrv_BeginTransaction(type);
         }
         // Not under the list lock: the GUI thread must not wait on the phone
@@ -285,5 +285,5 @@ void CCalendarUIThread::delThreadFun(_KOVA_EN_CALENDAR_TYPE type)
         const int rc = logic->DelRecord(type, iid);
         emit delResult(rc == 0, iid);
     }
-    KOVA_CalSrv_EndTransaction(type);
+    CCalendarUILogic::EndTransaction(type);
 }
