@@ -99,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     c.worker->start();
     FUZZ_CHECK(c.worker->wait(10000), "worker did not end for %s", show(text).constData());
 
-    const QStringList expected = refused ? QStringList{QStringLiteral("start(0,)")} : expectedReport(text);
+    // The SDK's UTF-16 is read as QString::fromUtf16 reads it: a byte-order
+    // mark at the start is dropped, a swapped one swaps the rest.
+    const QStringList expected =
+        refused ? QStringList{QStringLiteral("start(0,)")}
+                : expectedReport(QString::fromUtf16(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
     FUZZ_CHECK(c.report == expected, "account text %s reported as [%s], not [%s]", show(text).constData(),
                show(c.report.join(QLatin1Char('|'))).constData(), show(expected.join(QLatin1Char('|'))).constData());
     FUZZ_CHECK(SimPhone_OpenHandles() == 0, "%d handles left open", SimPhone_OpenHandles());
