@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <mutex>
+
 namespace {
 
 using FuzzSupport::show;
@@ -59,14 +61,22 @@ struct Context
         QObject::connect(
             worker, &CCalendarUIThread::signalStartReadAccount, worker,
             [this](bool bStart, const QString &name) {
+                std::lock_guard<std::mutex> lock(reportMutex);
                 report << QStringLiteral("start(%1,%2)").arg(int(bStart)).arg(name);
             },
             Qt::DirectConnection);
         QObject::connect(
             worker, &CCalendarUIThread::signalAccountValue, worker,
-            [this](const QString &name) { report << QStringLiteral("account(%1)").arg(name); }, Qt::DirectConnection);
+            [this](const QString &name) {
+                std::lock_guard<std::mutex> lock(reportMutex);
+                report << QStringLiteral("account(%1)").arg(name);
+            },
+            Qt::DirectConnection);
     }
     CCalendarUIThread *worker;
+    // Written on the worker thread; the lock also makes the hand-over after
+    // wait() visible to ThreadSanitizer (Qt's own locks are not).
+    std::mutex reportMutex;
     QStringList report;
 };
 
@@ -94,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         SimPhone_SetAccounts(reinterpret_cast<const KOVA_WCHAR *>(text.utf16()));
 
-    c.report.clear();
+    {
+        std::lock_guard<std::mutex> lock(c.reportMutex);
+        c.report.clear();
+    }
     c.worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
     c.worker->start();
     FUZZ_CHECK(c.worker->wait(10000), "worker did not end for %s", show(text).constData());
@@ -104,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList expected =
         refused ? QStringList{QStringLiteral("start(0,)")}
                 : expectedReport(QString::fromUtf16(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
+    std::lock_guard<std::mutex> lock(c.reportMutex);
     FUZZ_CHECK(c.report == expected, "account text %s reported as [%s], not [%s]", show(text).constData(),
                show(c.report.join(QLatin1Char('|'))).constData(), show(expected.join(QLatin1Char('|'))).constData());
     FUZZ_CHECK(SimPhone_OpenHandles() == 0, "%d handles left open", SimPhone_OpenHandles());

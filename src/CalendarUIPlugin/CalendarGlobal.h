@@ -8,3 +8,16 @@
 #else
 #  define CALENDARUI_EXPORT Q_DECL_IMPORT
 #endif
+
+// The worker hands its read batch to the GUI thread through Qt's event queue.
+// In a Qt built without ThreadSanitizer that queue's locks are invisible to
+// it; these marks tell it about the hand-over (nothing in other builds).
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+#  define CALENDAR_HANDOVER_RELEASE(p) __tsan_release(static_cast<void *>(p))
+#  define CALENDAR_HANDOVER_ACQUIRE(p) __tsan_acquire(static_cast<void *>(p))
+#else
+#  define CALENDAR_HANDOVER_RELEASE(p) ((void)(p))
+#  define CALENDAR_HANDOVER_ACQUIRE(p) ((void)(p))
+#endif

@@ -396,6 +396,7 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     CAL_LOG_ENTER();
     // The panel owns the batch from here on, whatever happens below.
     std::unique_ptr<QList<CalendarRecord>> batch(reinterpret_cast<QList<CalendarRecord> *>(iData));
+    CALENDAR_HANDOVER_ACQUIRE(batch.get());
     if (m_bDestroying)
         return;
     if (!m_pListModel || !batch) {

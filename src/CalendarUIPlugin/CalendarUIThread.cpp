@@ -243,6 +243,7 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
     if (!CommonUtils::IsShuttingDown()) {
         // Without a receiver nobody would take the list over.
         handedOver = isSignalConnected(QMetaMethod::fromSignal(&CCalendarUIThread::addAllRecords));
+        CALENDAR_HANDOVER_RELEASE(list);
         emit addAllRecords(type, reinterpret_cast<quintptr>(list), groupId, count);
     }
     emit signalRefind();
