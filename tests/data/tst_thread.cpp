@@ -21,7 +21,9 @@ public:
     explicit Recorder(CCalendarUIThread *worker)
     {
         connect(worker, &CCalendarUIThread::addAllRecords, this, [this](int type, quintptr data, int group, int n) {
-            batches.emplace_back(reinterpret_cast<QList<CalendarRecord> *>(data));
+            auto *list = reinterpret_cast<QList<CalendarRecord> *>(data);
+            CALENDAR_HANDOVER_ACQUIRE(list);
+            batches.emplace_back(list);
             note(QStringLiteral("add(%1,%2,%3)").arg(type).arg(group).arg(n));
         });
         connect(worker, &CCalendarUIThread::delResult, this, [this](bool ok, int id) {

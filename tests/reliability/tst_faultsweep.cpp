@@ -32,6 +32,7 @@ public:
     {
         connect(worker, &CCalendarUIThread::addAllRecords, this, [this](int type, quintptr data, int group, int n) {
             std::unique_ptr<QList<CalendarRecord>> list(reinterpret_cast<QList<CalendarRecord> *>(data));
+            CALENDAR_HANDOVER_ACQUIRE(list.get());
             records = *list;
             events << QStringLiteral("add(%1,%2,%3)").arg(type).arg(group).arg(n);
         });
