@@ -102,6 +102,22 @@ QString attributeOf(const QDomNode &node, const QString &name, const QString &de
     return element.isNull() ? defaultValue : element.attribute(name, defaultValue);
 }
 
+// The three event sources the service listens to, registered and released in this order.
+struct CallbackCall {
+    const char *name;
+    int (*call)(KOVA_EVENT_CALLBACK);
+};
+const CallbackCall kRegisterCalls[] = {
+    {"KOVA_DevSrv_RegisterDevInitEventCallback", &KOVA_DevSrv_RegisterDevInitEventCallback},
+    {"KOVA_DevSrv_RegisterDevMgrCallback", &KOVA_DevSrv_RegisterDevMgrCallback},
+    {"KOVA_CalSrv_RegisterCallback", &KOVA_CalSrv_RegisterCallback},
+};
+const CallbackCall kUnregisterCalls[] = {
+    {"KOVA_DevSrv_UnRegisterDevInitEventCallback", &KOVA_DevSrv_UnRegisterDevInitEventCallback},
+    {"KOVA_DevSrv_UnRegisterDevMgrCallback", &KOVA_DevSrv_UnRegisterDevMgrCallback},
+    {"KOVA_CalSrv_UnRegisterCallback", &KOVA_CalSrv_UnRegisterCallback},
+};
+
 } // namespace
 
 void CCalendarUILogic::EndTransaction(_KOVA_EN_CALENDAR_TYPE type)
@@ -133,15 +149,11 @@ CCalendarUILogic::~CCalendarUILogic()
         QMutexLocker locker(&m_countMutex);
         m_recordCount.insert(0, 0);
     }
-    int rc = KOVA_DevSrv_UnRegisterDevInitEventCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
-    if (rc != 0)
-        CAL_LOG_SDK_FAIL("KOVA_DevSrv_UnRegisterDevInitEventCallback", rc);
-    rc = KOVA_DevSrv_UnRegisterDevMgrCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
-    if (rc != 0)
-        CAL_LOG_SDK_FAIL("KOVA_DevSrv_UnRegisterDevMgrCallback", rc);
-    rc = KOVA_CalSrv_UnRegisterCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
-    if (rc != 0)
-        CAL_LOG_SDK_FAIL("KOVA_CalSrv_UnRegisterCallback", rc);
+    for (const CallbackCall &api : kUnregisterCalls) {
+        const int rc = api.call(&CCalendarUILogic::OnDeviceMgrInitEvent);
+        if (rc != 0)
+            CAL_LOG_SDK_FAIL(api.name, rc);
+    }
     CAL_LOG_EXIT_SDK();
 }
 
@@ -215,15 +227,11 @@ int CCalendarUILogic::OnDeviceMgrInitEvent(int enNotifyType, void *data)
 void CCalendarUILogic::RegisterCallbacks()
 {
     CAL_LOG_CALLED();
-    int rc = KOVA_DevSrv_RegisterDevInitEventCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
-    if (rc != 0)
-        CAL_LOG_SDK_FAIL("KOVA_DevSrv_RegisterDevInitEventCallback", rc);
-    rc = KOVA_DevSrv_RegisterDevMgrCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
-    if (rc != 0)
-        CAL_LOG_SDK_FAIL("KOVA_DevSrv_RegisterDevMgrCallback", rc);
-    rc = KOVA_CalSrv_RegisterCallback(&CCalendarUILogic::OnDeviceMgrInitEvent);
-    if (rc != 0)
-        CAL_LOG_SDK_FAIL("KOVA_CalSrv_RegisterCallback", rc);
+    for (const CallbackCall &api : kRegisterCalls) {
+        const int rc = api.call(&CCalendarUILogic::OnDeviceMgrInitEvent);
+        if (rc != 0)
+            CAL_LOG_SDK_FAIL(api.name, rc);
+    }
     CAL_LOG_LEAVED();
 }
 
