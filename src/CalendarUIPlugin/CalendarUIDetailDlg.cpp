@@ -409,6 +409,19 @@ bool CCalendarUIDetailDlg::askSaveChanges()
     return answer == QMessageBox::Ok;
 }
 
+bool CCalendarUIDetailDlg::saveChangesIfAsked()
+{
+    if (!m_pSaveButton->isEnabled())
+        return false;
+    if (askSaveChanges()) {
+        SaveContact();
+        return true;
+    }
+    // The user dropped the changes.
+    m_pSaveButton->setEnabled(false);
+    return false;
+}
+
 void CCalendarUIDetailDlg::setRemindLimit()
 {
     m_pDetailEdit->SetMaxRemindCount(m_strCalendarAccount.contains(QLatin1Char('@')) ? 1 : 5);
@@ -421,13 +434,9 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_pSaveButton->isEnabled()) {
-        if (askSaveChanges()) {
-            SaveContact();
-            CAL_LOG_LEAVE();
-            return;
-        }
-        m_pSaveButton->setEnabled(false);
+    if (saveChangesIfAsked()) {
+        CAL_LOG_LEAVE();
+        return;
     }
     m_currentRecord = record;
     m_savedRecord = record;
@@ -522,13 +531,9 @@ void CCalendarUIDetailDlg::onCancel()
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_pSaveButton->isEnabled()) {
-        if (askSaveChanges()) {
-            SaveContact();
-            CAL_LOG_LEAVE();
-            return;
-        }
-        m_pSaveButton->setEnabled(false);
+    if (saveChangesIfAsked()) {
+        CAL_LOG_LEAVE();
+        return;
     }
     m_currentRecord = m_savedRecord;
     m_pListModel->AddRecord(m_currentRecord, -1, true);

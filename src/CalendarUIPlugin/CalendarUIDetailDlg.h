@@ -66,6 +66,8 @@ private:
     void ShowViewMode();
     void ShowEditMode();
     bool askSaveChanges();
+    // Unsaved changes: true when the user chose to save them (the save ran).
+    bool saveChangesIfAsked();
     void setRemindLimit();
 
     CCalendarUILogic *m_pLogic = nullptr;
