@@ -15,7 +15,7 @@ std::atomic<CCalendarUIThread *> CCalendarUIThread::s_pInstance{nullptr};
 
 namespace {
 
-// Deletions restart the SDK transaction every this many records.
+// Deletions and additions restart the SDK transaction every this many records.
 constexpr int kDeleteBatch = 200;
 
 inline bool mustEnd()
@@ -111,6 +111,9 @@ void CCalendarUIThread::run()
         break;
     case OP_READ:
         readThreadFun(type, groupId);
+        break;
+    case OP_ADD:
+        addThreadFun(type);
         break;
     default:
         break;
@@ -285,6 +288,34 @@ void CCalendarUIThread::delThreadFun(_KOVA_EN_CALENDAR_TYPE type)
         // when it hands a new work list over.
         const int rc = logic->DelRecord(type, iid);
         emit delResult(rc == 0, iid);
+    }
+    CCalendarUILogic::EndTransaction(type);
+}
+
+void CCalendarUIThread::addThreadFun(_KOVA_EN_CALENDAR_TYPE type)
+{
+    QMutexLocker operationLocker(&m_operationMutex);
+    CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    KOVA_CalSrv_BeginTransaction(type);
+    for (int position = 0;; ++position) {
+        QList<CalendarRecordDetail> details;
+        {
+            QMutexLocker locker(&m_listMutex);
+            if (position >= m_workList.size())
+                break;
+            if (m_bStop.load() || mustEnd()) {
+                m_workList.clear();
+                break;
+            }
+            details = m_workList.at(position).details;
+        }
+        if (position > 0 && position % kDeleteBatch == 0) {
+            CCalendarUILogic::EndTransaction(type);
+            KOVA_CalSrv_BeginTransaction(type);
+        }
+        int newId = -1;
+        const int rc = logic->AddRecord(type, details, newId);
+        emit addResult(rc == 0, position, rc == 0 ? newId : -1);
     }
     CCalendarUILogic::EndTransaction(type);
 }

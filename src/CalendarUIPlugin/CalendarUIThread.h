@@ -24,6 +24,8 @@ public:
     enum Operation {
         OP_DELETE = 2,
         OP_READ = 3,
+        // Adds each record of the work list as a new entry (import, undo).
+        OP_ADD = 4,
         OP_NONE = 6,
     };
 
@@ -43,6 +45,9 @@ signals:
     // receiver owns it.
     void addAllRecords(int enType, quintptr iData, int iGroupid, int iCount);
     void delResult(bool, int);
+    // One per record of an OP_ADD run, in work-list order: iIndex is the
+    // record's position in the list, iNewId the phone's id (-1 on failure).
+    void addResult(bool bSuccess, int iIndex, int iNewId);
     void signalUpdateFail();
     void signalRefind();
     void signalStartReadAccount(bool bStart, QString defaultAccount);
@@ -67,6 +72,7 @@ private:
                                      CalendarRecord &record);
     bool handOver(QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId, int count);
     void delThreadFun(_KOVA_EN_CALENDAR_TYPE type);
+    void addThreadFun(_KOVA_EN_CALENDAR_TYPE type);
 
     int m_nOperation = OP_NONE;
     QList<CalendarRecord> m_workList;

@@ -65,7 +65,9 @@ HostWindow::~HostWindow()
 
 void HostWindow::buildMenus()
 {
+    // Object names let scripted sessions and tests find the menus' entries.
     m_phoneMenu = menuBar()->addMenu(QString());
+    m_phoneMenu->setObjectName(QStringLiteral("HostMenuPhone"));
     m_plugInAction = m_phoneMenu->addAction(QString(), this, [this] {
         if (m_phone)
             m_phone->setConnected(true);
@@ -74,17 +76,23 @@ void HostWindow::buildMenus()
         if (m_phone)
             m_phone->setConnected(false);
     });
+    m_plugInAction->setObjectName(QStringLiteral("HostActionPlugIn"));
+    m_pullOutAction->setObjectName(QStringLiteral("HostActionPullOut"));
     m_phoneMenu->addSeparator();
     m_reseedAction = m_phoneMenu->addAction(QString(), this, &HostWindow::onReseed);
+    m_reseedAction->setObjectName(QStringLiteral("HostActionReseed"));
     m_phoneMenu->addSeparator();
     m_quitAction = m_phoneMenu->addAction(QString(), this, &QWidget::close);
     m_quitAction->setShortcut(QKeySequence::Quit);
     m_quitAction->setMenuRole(QAction::QuitRole);
+    m_quitAction->setObjectName(QStringLiteral("HostActionQuit"));
 
     m_languageMenu = menuBar()->addMenu(QString());
+    m_languageMenu->setObjectName(QStringLiteral("HostMenuLanguage"));
     m_languageGroup = new QActionGroup(this);
     for (const HostLanguage &language : HostLanguages::all()) {
         QAction *action = m_languageMenu->addAction(language.nativeName);
+        action->setObjectName(QStringLiteral("HostActionLanguage_") + language.code);
         action->setCheckable(true);
         action->setData(language.code);
         action->setChecked(language.code == m_language);

@@ -30,6 +30,10 @@ public:
             results << (ok ? id : -id);
             note(QStringLiteral("del"));
         });
+        connect(worker, &CCalendarUIThread::addResult, this, [this](bool ok, int index, int id) {
+            added << QStringLiteral("%1:%2").arg(index).arg(ok ? QString::number(id) : QStringLiteral("refused"));
+            note(QStringLiteral("del"));
+        });
         connect(worker, &CCalendarUIThread::signalUpdateFail, this, [this] { note(QStringLiteral("fail")); });
         connect(worker, &CCalendarUIThread::signalRefind, this, [this] { note(QStringLiteral("refind")); });
         connect(worker, &CCalendarUIThread::signalStartReadAccount, this, [this](bool start, const QString &name) {
@@ -48,7 +52,7 @@ public:
         events << event;
     }
     bool finished() const { return events.contains(QLatin1String("finished")); }
-    // Events without the repeated "del" entries.
+    // Events without the repeated per-record entries.
     QStringList outline() const
     {
         QStringList out;
@@ -61,6 +65,7 @@ public:
 
     QStringList events;
     QList<int> results; // id for a success, -id for a refusal
+    QStringList added;  // "index:new id" or "index:refused"
     std::vector<std::unique_ptr<QList<CalendarRecord>>> batches;
     bool offThread = false;
 };
@@ -116,6 +121,9 @@ private slots:
     void deletionWithRefusals();
     void stopDuringDeletion();
     void shorterWorkListEndsDeletion();
+    void addition_data();
+    void addition();
+    void stopDuringAddition();
     void destroyInstanceWhileRunning();
     void destroyServiceWhileRunning();
     void otherOperations_data();
@@ -464,6 +472,78 @@ void TestThread::shorterWorkListEndsDeletion()
     const int done = recorder.results.size();
     QVERIFY(done < records.size());
     QCOMPARE(SimPhone_RecordCount(), records.size() - done);
+}
+
+void TestThread::addition_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("refusedAt"); // -1: none
+    QTest::addColumn<int>("transactions");
+    // One to open, then a restart before records 200, 400, ...
+    QTest::newRow("nothing to add") << 0 << -1 << 1;
+    QTest::newRow("one") << 1 << -1 << 1;
+    QTest::newRow("201") << 201 << -1 << 2;
+    QTest::newRow("third refused") << 5 << 2 << 1;
+}
+
+void TestThread::addition()
+{
+    QFETCH(int, count);
+    QFETCH(int, refusedAt);
+    QFETCH(int, transactions);
+    // The records to add are those of a sample phone, read back, then removed.
+    QCOMPARE(SimPhone_SeedSample(count, 21), 0);
+    const QList<CalendarRecord> records = readBack();
+    QCOMPARE(records.size(), count);
+    QStringList before;
+    for (const CalendarRecord &r : records)
+        before << describe(r.details).join(QLatin1Char('|'));
+    freshPhone();
+    if (refusedAt >= 0)
+        SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", refusedAt, 7);
+
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    SimPhone_ResetCallCounts();
+    runAndWait(recorder, CCalendarUIThread::OP_ADD, records);
+    QCOMPARE(recorder.outline(), QStringList{"finished"});
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_BeginTransaction"), transactions);
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_EndTransaction"), transactions);
+    QCOMPARE(SimPhone_TransactionDepth(), 0);
+
+    // One result per record in order; what was added is stored field for field.
+    const QList<CalendarRecord> stored = readBack();
+    QCOMPARE(stored.size(), count - (refusedAt >= 0 ? 1 : 0));
+    QCOMPARE(recorder.added.size(), count);
+    int s = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i == refusedAt) {
+            QCOMPARE(recorder.added.at(i), QStringLiteral("%1:refused").arg(i));
+            continue;
+        }
+        QCOMPARE(recorder.added.at(i), QStringLiteral("%1:%2").arg(i).arg(stored.at(s).iid));
+        QCOMPARE(describe(stored.at(s).details).join(QLatin1Char('|')), before.at(i));
+        ++s;
+    }
+}
+
+void TestThread::stopDuringAddition()
+{
+    QCOMPARE(SimPhone_SeedSample(300, 5), 0);
+    const QList<CalendarRecord> records = readBack();
+    freshPhone();
+    SimPhone_SetLatencyMicros(5000);
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    Recorder recorder(worker);
+    worker->SetOperation(CCalendarUIThread::OP_ADD, 0, records, 0);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.added.isEmpty(), 60000);
+    worker->RequestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
+    QVERIFY(worker->wait());
+    SimPhone_SetLatencyMicros(0);
+    // What was reported added is on the phone, and nothing else.
+    QVERIFY(recorder.added.size() < records.size());
+    QCOMPARE(SimPhone_RecordCount(), recorder.added.size());
 }
 
 void TestThread::destroyInstanceWhileRunning()
