@@ -6,7 +6,6 @@
 #include "Change.h"
 #include "CommonUtils.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -91,9 +90,10 @@ const QPixmap &CalendarListDelegate::checkBoxPixmap(bool bChecked) const
 {
     if (!m_pixmapsLoaded) {
         m_pixmapsLoaded = true;
-        const QString dir = QCoreApplication::applicationDirPath();
-        m_checked.load(dir + QStringLiteral("/skin/default/images/checkbox_checked_normal.png"));
-        m_unchecked.load(dir + QStringLiteral("/skin/default/images/unsel_check_box_unchecked.png"));
+        // From the working directory, like the page's other images: installed,
+        // they sit in the data folder, not beside the program.
+        m_checked.load(QStringLiteral("skin/default/images/checkbox_checked_normal.png"));
+        m_unchecked.load(QStringLiteral("skin/default/images/unsel_check_box_unchecked.png"));
     }
     return bChecked ? m_checked : m_unchecked;
 }

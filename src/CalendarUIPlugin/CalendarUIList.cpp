@@ -357,7 +357,7 @@ void CCalendarUIList::beginReadCalendarThread()
         requestStop();
     CommonUtils::ShowMessage(
         this, trc("IDS_CORE_REFRESH_TEXT"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/skin/default/images/refresh.gif"), 0);
+        QStringLiteral("skin/default/images/refresh.gif"), 0); // from the working directory, as installed
     m_busyShown = true;
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {

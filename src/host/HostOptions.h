@@ -4,11 +4,11 @@
 #include <QStringList>
 
 // What the command line asks for. Paths are absolute once parsed, since the
-// program changes its working directory to its own directory at start.
+// program changes its working directory to its data folder at start.
 struct HostOptions
 {
     QString storePath;      // empty: the user's data directory
-    QString pluginPath;     // empty: <app dir>/plugins/libCalendarUIPlugin.so
+    QString pluginPath;     // empty: PluginHost::defaultPluginPath()
     QString screenshotFile; // non-empty: grab the window into it and quit
     QString language = QStringLiteral("en");
     int seedCount = 60; // sample entries a new store gets

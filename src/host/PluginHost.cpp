@@ -1,6 +1,7 @@
 #include "PluginHost.h"
 
 #include "HostLog.h"
+#include "HostPaths.h"
 #include "PluginInterfaces.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ PluginHost::~PluginHost()
 
 QString PluginHost::defaultPluginPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/libCalendarUIPlugin.so");
+    return HostPaths::pluginFile();
 }
 
 bool PluginHost::fail(const QString &reason)

@@ -20,7 +20,7 @@ public:
     explicit PluginHost(QObject *parent = nullptr);
     ~PluginHost() override;
 
-    // <application dir>/plugins/libCalendarUIPlugin.so
+    // The plug-in beside the program, or in the installed private folder (HostPaths)
     static QString defaultPluginPath();
 
     // Loads and checks the library; false with errorString() on any failure.

@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "HostLog.h"
 #include "HostOptions.h"
+#include "HostPaths.h"
 #include "HostSummary.h"
 #include "HostWindow.h"
 #include "PageSettleWaiter.h"
@@ -43,13 +44,14 @@ QStringList withoutPlatformOption(QStringList args)
     return args;
 }
 
-// Files and images are found relative to the program, wherever it was started from.
-void enterApplicationDir()
+// The page reads its profile and images by relative paths: work in the data
+// folder (beside the program in the build tree), wherever it was started from.
+void enterDataDir()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (!QDir::setCurrent(appDir))
-        qCWarning(lcHost).noquote() << "cannot change to the application directory" << appDir;
-    Change::SetTranslationsDir(appDir + QStringLiteral("/translations"));
+    const QString dataDir = HostPaths::dataDir();
+    if (!QDir::setCurrent(dataDir))
+        qCWarning(lcHost).noquote() << "cannot change to the data directory" << dataDir;
+    Change::SetTranslationsDir(dataDir + QStringLiteral("/translations"));
 }
 
 // The skin gives the page's buttons their look by object name.
@@ -101,6 +103,8 @@ int main(int argc, char **argv)
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calendar-host"));
+    // Lets the desktop match the window with the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.CalendarHost"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -117,7 +121,7 @@ int main(int argc, char **argv)
         break;
     }
 
-    enterApplicationDir();
+    enterDataDir();
     if (auto *guiApp = qobject_cast<QApplication *>(app.get()))
         applySkin(guiApp);
 
