@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshots need.
-# Does nothing when they are all present.
+# Installs the Debian packages the build, the tests, the screenshots and the
+# Debian package need. Does nothing when they are all present.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
       libsqlite3-dev libgl-dev xvfb xauth fonts-dejavu-core
-      fonts-thai-tlwg fonts-wqy-microhei tzdata)
+      fonts-thai-tlwg fonts-wqy-microhei tzdata
+      dpkg-dev file lintian appstream desktop-file-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the project and takes a screenshot of the host with the calendar page
+# Builds the program (not the tests) and takes a screenshot of the host with the calendar page
 # under a virtual X display (Xvfb), in one language.
 # Usage: scripts/screenshot.sh [en|th|ar] [FILE] [more host arguments...]
 set -euo pipefail
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${CALENDAR_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" --target calendar-host CalendarUIPlugin calendar_resources
 # The host's own platform choice must not win over the X display.
 env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1400x900x24" \
   "$build"/bin/calendar-host --lang "$lang" --screenshot "$file" "$@"
