@@ -355,9 +355,8 @@ void CCalendarUIList::beginReadCalendarThread()
     const bool busy = IsWorkerBusy();
     if (busy)
         requestStop();
-    CommonUtils::ShowMessage(
-        this, trc("IDS_CORE_REFRESH_TEXT"),
-        QStringLiteral("skin/default/images/refresh.gif"), 0); // from the working directory, as installed
+    // From the working directory, like the page's other images
+    CommonUtils::ShowMessage(this, trc("IDS_CORE_REFRESH_TEXT"), QStringLiteral("skin/default/images/refresh.gif"), 0);
     m_busyShown = true;
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {

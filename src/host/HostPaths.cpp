@@ -34,7 +34,8 @@ QString HostPaths::dataDirFor(const QString &appDir)
 
 QString HostPaths::pluginFileFor(const QString &appDir)
 {
-    const QString dir = isStagedTree(appDir) ? appDir + QStringLiteral("/plugins") : below(appDir, CALENDAR_BIN_TO_PLUGIN);
+    const QString dir =
+        isStagedTree(appDir) ? appDir + QStringLiteral("/plugins") : below(appDir, CALENDAR_BIN_TO_PLUGIN);
     return dir + QLatin1Char('/') + kPluginName;
 }
 

@@ -128,7 +128,8 @@ void TestPackageDeb::layout_data()
     QTest::newRow("manual page") << QStringLiteral("usr/share/man/man1/calendar-host.1.gz");
     QTest::newRow("copyright") << QStringLiteral("usr/share/doc/calendar-host/copyright");
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        QTest::addRow("icon %d", size) << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/calendar-host.png").arg(size);
+        QTest::addRow("icon %d", size)
+            << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/calendar-host.png").arg(size);
 }
 
 void TestPackageDeb::layout()
@@ -147,8 +148,8 @@ void TestPackageDeb::layout()
 void TestPackageDeb::dependencies()
 {
     // Computed from what the binaries link, not written by hand.
-    const Run field = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), kDebFile, QStringLiteral("Depends")},
-                              m_root.path());
+    const Run field =
+        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), kDebFile, QStringLiteral("Depends")}, m_root.path());
     QVERIFY2(field.finished && field.exitCode == 0, qPrintable(describe(field)));
     for (const char *package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6xml6", "libsqlite3-0", "libc6"})
         QVERIFY2(field.out.contains(QLatin1String(package)), qPrintable(package + (QStringLiteral(": ") + field.out)));
@@ -157,13 +158,15 @@ void TestPackageDeb::dependencies()
 void TestPackageDeb::desktopEntry()
 {
     // The menu entry starts a program the package has and shows an icon it has.
-    QSettings entry(m_root.filePath(QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId)), QSettings::IniFormat);
+    QSettings entry(m_root.filePath(QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId)),
+                    QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     const QString exec = entry.value(QStringLiteral("Exec")).toString().section(QLatin1Char(' '), 0, 0);
     QVERIFY2(QFileInfo(m_root.filePath(QStringLiteral("usr/bin/") + exec)).isExecutable(), qPrintable(exec));
     const QString icon = entry.value(QStringLiteral("Icon")).toString();
-    QVERIFY2(QFileInfo::exists(m_root.filePath(QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(icon))),
-             qPrintable(icon));
+    QVERIFY2(
+        QFileInfo::exists(m_root.filePath(QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(icon))),
+        qPrintable(icon));
 
     QFile metainfo(m_root.filePath(QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId)));
     QVERIFY(metainfo.open(QIODevice::ReadOnly));
@@ -225,10 +228,9 @@ void TestPackageDeb::validators_data()
         << QStringLiteral("desktop-file-validate")
         << QStringList{QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId)};
     // Warnings fail too: appstreamcli's default is strict.
-    QTest::newRow("appstreamcli")
-        << QStringLiteral("appstreamcli")
-        << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
-                       QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId)};
+    QTest::newRow("appstreamcli") << QStringLiteral("appstreamcli")
+                                  << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                                 QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId)};
     QTest::newRow("lintian") << QStringLiteral("lintian")
                              << QStringList{QStringLiteral("--fail-on"), QStringLiteral("error,warning"), kDebFile};
 }
