@@ -113,7 +113,9 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     QString title = index.data(TitleRole).toString();
     const QString location = index.data(LocationRole).toString();
-    const QString timeText = index.data(TimeTextRole).toString();
+    // An all-day row shows its last day; its time text stays the sort key.
+    const QVariant shown = index.data(TimeShownRole);
+    const QString timeText = shown.isValid() ? shown.toString() : index.data(TimeTextRole).toString();
     if (title.isEmpty())
         title = Change::tr(QStringLiteral("IDS_STR_NO_TITLE"), QStringLiteral("CalendarUIPlugin"));
     // A row shows a few dozen characters; eliding a megabyte on every paint

@@ -240,7 +240,9 @@ void CCalendarUIList::SetLanguage()
     }
     m_pSearchEdit->SetDefaultText(trc("IDS_CORE_SEARCH"), true);
     m_pListView->SetLanguage();
-    // The proxy compares with the translated all-text.
+    if (m_pListModel)
+        m_pListModel->RetranslateStates();
+    // A text filter set from outside compares with the translated all-text.
     m_filterCurrent = false;
     CAL_LOG_LEAVE();
 }
@@ -548,7 +550,8 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
     const int role = Qt::UserRole + iRoleOffset;
     const bool sameInputs = m_filterCurrent && role == m_filterRole && strText == m_filterText &&
                             m_pSortFilterModel->GetAccountFilter() == m_accountFilter &&
-                            m_pSortFilterModel->GetRecordTypeFilter() == m_recordTypeFilter;
+                            m_pSortFilterModel->GetRecordTypeFilter() == m_recordTypeFilter &&
+                            m_pSortFilterModel->GetRecordStateFilter() == m_recordStateFilter;
     // The same filter over the same rows accepts the same rows: skip the pass.
     if (!sameInputs) {
         m_pSortFilterModel->setFilterRole(role);
@@ -557,6 +560,7 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
         m_filterText = strText;
         m_accountFilter = m_pSortFilterModel->GetAccountFilter();
         m_recordTypeFilter = m_pSortFilterModel->GetRecordTypeFilter();
+        m_recordStateFilter = m_pSortFilterModel->GetRecordStateFilter();
         m_filterCurrent = true;
     }
     // Rows that a wider search lets in again are appended out of order; keep
@@ -606,14 +610,9 @@ void CCalendarUIList::SetRecortType(int iType)
         return;
     }
     m_recordType = iType;
-    QString text;
-    if (iType == 1)
-        text = trc("IDS_STR_TIPS_RECORDTYPE_PENDING");
-    else if (iType == 2)
-        text = trc("IDS_STR_TIPS_RECORDTYPE_DONE");
-    else
-        text = trc("IDS_STR_TIPS_RECORDTYPE_ALL");
-    m_pSortFilterModel->SetRecordTypeFilter(text);
+    // By the rows' state keys, not their translated texts: a language switch
+    // must not change which rows are shown.
+    m_pSortFilterModel->SetRecordStateFilter(iType == RecordStatePending || iType == RecordStateDone ? iType : 0);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
     SortCalendar(0);
     CAL_LOG_LEAVE();

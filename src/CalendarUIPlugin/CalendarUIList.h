@@ -154,6 +154,7 @@ private:
     QString m_filterText;
     QString m_accountFilter;
     QString m_recordTypeFilter;
+    int m_recordStateFilter = -1;
     bool m_sortCurrent = false;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
