@@ -156,6 +156,26 @@
         <translation>لا توجد إدخالات</translation>
     </message>
     <message>
+        <source>IDS_STR_NOTICE_EMPTY</source>
+        <translation>لا توجد إدخالات تقويم على الهاتف.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_MATCH</source>
+        <translation>لا توجد إدخالات تطابق البحث أو عامل التصفية.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_PHONE</source>
+        <translation>لا يوجد هاتف متصل. وصّل هاتفاً لعرض تقويمه.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_SELECTION</source>
+        <translation>اختر إدخالاً لعرض تفاصيله.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_READING</source>
+        <translation>جارٍ قراءة الإدخالات من الهاتف...</translation>
+    </message>
+    <message>
         <source>IDS_STR_NO_TITLE</source>
         <translation>(بلا عنوان)</translation>
     </message>

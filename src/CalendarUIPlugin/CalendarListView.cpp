@@ -258,6 +258,8 @@ void CalendarListView::mousePressEvent(QMouseEvent *event)
     if (index.isValid() && isInCheckStrip(pos, index))
         event->setModifiers(event->modifiers() | Qt::ControlModifier);
     QTreeView::mousePressEvent(event);
+    if (!index.isValid() && event->button() == Qt::LeftButton && selectionModel() && !selectionModel()->hasSelection())
+        emit emptyAreaPressed();
 }
 
 void CalendarListView::mouseMoveEvent(QMouseEvent *event)

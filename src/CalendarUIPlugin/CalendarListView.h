@@ -60,6 +60,8 @@ signals:
     void signSelectedCountNumChange(Qt::CheckState state);
     void signalDelCalendar();
     void signalUptCalendar();
+    // A press on the list's empty space (below the last row) cleared the selection.
+    void emptyAreaPressed();
 
 public slots:
     void onEditCalendarContent();

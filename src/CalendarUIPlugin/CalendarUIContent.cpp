@@ -4,6 +4,7 @@
 #include "CalendarListView.h"
 #include "CalendarLog.h"
 #include "CalendarUIDetailDlg.h"
+#include "CalendarUIDetailEdit.h"
 #include "CalendarUIList.h"
 #include "CalendarUIThread.h"
 #include "SearchLineEdit.h"
@@ -125,6 +126,9 @@ void CCalendarUIContent::initObjectName()
     m_pDoneButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonDone"));
     m_pAllButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonAll"));
     m_pRightFrame->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetRightFrame"));
+    m_pCountLabel->setObjectName(QStringLiteral("CalendarUIPlugin_LabelRecordCount"));
+    m_pNoCalendarIcon->setObjectName(QStringLiteral("CalendarUIPlugin_LabelNoticeIcon"));
+    m_pNoCalendarText->setObjectName(QStringLiteral("CalendarUIPlugin_LabelNoticeText"));
 
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
@@ -253,7 +257,8 @@ void CCalendarUIContent::setWidgetProperty()
         pButton->setEnabled(false);
     }
 
-    m_pCountLabel->setFixedWidth(70);
+    // As wide as its text in every language, "10000 entries" included.
+    m_pCountLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_pCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pCountLabel->setText(T("IDS_STR_NOCALENDAR"));
     m_pCountLabel->setStyleSheet(QStringLiteral("QLabel{color:rgb(127,127,127);}QToolTip{color:rgb(0,0,0)}"));
@@ -265,8 +270,11 @@ void CCalendarUIContent::setWidgetProperty()
     m_pNoCalendarIcon->setPixmap(QPixmap(kNoCalendarImage));
     // Texts from the phone and the language files are never rich text.
     m_pNoCalendarText->setTextFormat(Qt::PlainText);
-    m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
+    // Longer notices wrap inside the right column.
+    m_pNoCalendarText->setWordWrap(true);
+    m_pNoCalendarText->setMaximumWidth(280);
     m_pCountLabel->setTextFormat(Qt::PlainText);
+    updateNotice();
     CAL_LOG_LEAVE();
 }
 
@@ -290,6 +298,7 @@ void CCalendarUIContent::initConnectSignalSlot()
     connect(pList, &CCalendarUIList::signalsSelectCount, this, &CCalendarUIContent::signalsSelectCount);
     connect(pList, &CCalendarUIList::signSelectedCountNumChange, this,
             &CCalendarUIContent::onSelectedCalendarNumChange);
+    connect(pList, &CCalendarUIList::signReadingChanged, this, &CCalendarUIContent::onReadingChanged);
     connect(m_pAddButton, &QPushButton::clicked, this, &CCalendarUIContent::onAddNewCalendarContent);
     connect(m_pDeleteButton, &QPushButton::clicked, pList, &CCalendarUIList::signalDelCalendar);
     connect(m_pRefreshButton, &QPushButton::clicked, pList, &CCalendarUIList::signalUptCalendar);
@@ -342,6 +351,9 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
         return;
     }
     m_pCalendarList->SetCalendarListDeviceAvaible(bAvailable);
+    if (!bAvailable)
+        m_bReading = false;
+    updateNotice();
     if (m_pListModel && m_pListModel->rowCount() == 0 && m_pStackedWidget) {
         m_pStackedWidget->setCurrentIndex(0);
     }
@@ -413,7 +425,7 @@ void CCalendarUIContent::SetLanguage()
     m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
     m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
     m_pCalendarList->SetLanguage();
-    m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
+    updateNotice();
     m_pCountLabel->setText(recordCountText(m_nFindCount));
 
     const QString strOldAll = m_strAllAccount;
@@ -469,7 +481,7 @@ void CCalendarUIContent::onShowDetailOrNoCalendar(bool bHaveCalendar)
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pStackedWidget->setCurrentIndex(bHaveCalendar ? 1 : 0);
+    m_pStackedWidget->setCurrentIndex(bHaveCalendar && !m_bNoEntryChosen ? 1 : 0);
     m_pCheckBox->setEnabled(bHaveCalendar);
 }
 
@@ -482,6 +494,17 @@ void CCalendarUIContent::onCalendarListSelectChange()
     m_pCalendarList->GetSelectedCalenarContentDetail(&m_currentRecord);
     const CalendarRecord record = m_currentRecord;
     m_pDetailDlg->SetContact(record);
+    // No entry while entries are shown: the notice says so instead of an
+    // empty detail, unless the detail kept an edit the user is still making.
+    const bool none = record.iid == -1 && record.details.isEmpty();
+    auto *pEdit = m_pDetailDlg->findChild<CCalendarUIDetailEdit *>();
+    const bool editing = pEdit && pEdit->isVisibleTo(m_pDetailDlg);
+    const bool wasNoEntryChosen = m_bNoEntryChosen;
+    m_bNoEntryChosen = none && m_nFindCount > 0 && !editing;
+    if (m_bNoEntryChosen != wasNoEntryChosen) {
+        updateNotice();
+        onShowDetailOrNoCalendar(m_nFindCount > 0);
+    }
 }
 
 void CCalendarUIContent::onAddNewCalendarContent()
@@ -493,6 +516,7 @@ void CCalendarUIContent::onAddNewCalendarContent()
     }
     m_pCalendarList->ClearViewSelect();
     m_pDetailDlg->NewContact();
+    m_bNoEntryChosen = false;
     onShowDetailOrNoCalendar(true);
     CAL_LOG_LEAVE();
 }
@@ -571,7 +595,9 @@ void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCou
         return;
     }
     m_nFindCount = iFindRecordCount;
+    m_nRecordCount = iRecordCount;
     m_pCountLabel->setText(recordCountText(iFindRecordCount));
+    updateNotice();
     // The search stays usable while any record exists, even when it finds none.
     SetListSearchSortEnabled(iRecordCount != 0, iFindRecordCount != 0);
     onShowDetailOrNoCalendar(iFindRecordCount != 0);
@@ -671,4 +697,30 @@ void CCalendarUIContent::onSelectAllRecords()
     }
     setRecordTypeButtonsDown(m_pAllButton);
     m_pCalendarList->SetRecortType(0);
+}
+
+void CCalendarUIContent::onReadingChanged(bool bReading)
+{
+    m_bReading = bReading;
+    updateNotice();
+}
+
+void CCalendarUIContent::updateNotice()
+{
+    if (!m_pNoCalendarText || !m_pNoCalendarIcon) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    const char *key = "IDS_STR_NOTICE_EMPTY";
+    if (!m_bDeviceAvailable)
+        key = "IDS_STR_NOTICE_NO_PHONE";
+    else if (m_bReading)
+        key = "IDS_STR_NOTICE_READING";
+    else if (m_nFindCount > 0 && m_bNoEntryChosen)
+        key = "IDS_STR_NOTICE_NO_SELECTION";
+    else if (m_nRecordCount > 0)
+        key = "IDS_STR_NOTICE_NO_MATCH";
+    m_pNoCalendarText->setText(T(key));
+    // Reading is no warning.
+    m_pNoCalendarIcon->setVisible(m_bDeviceAvailable ? !m_bReading && !(m_nFindCount > 0 && m_bNoEntryChosen) : true);
 }

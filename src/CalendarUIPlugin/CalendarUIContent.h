@@ -73,6 +73,7 @@ private slots:
     void onSelectPendingRecords();
     void onSelectDoneRecords();
     void onSelectAllRecords();
+    void onReadingChanged(bool bReading);
 
 private:
     void init();
@@ -86,6 +87,9 @@ private:
     // front when there is none) and a second "%d" as well.
     static QString recordCountText(int iCount);
     void setRecordTypeButtonsDown(QPushButton *pDown);
+    // The notice shown instead of the detail: reading, no phone, nothing
+    // matches the search or filter, or an empty phone.
+    void updateNotice();
 
     QVBoxLayout *m_pMainLayout = nullptr;
     QWidget *m_pTopWidget = nullptr;
@@ -125,5 +129,9 @@ private:
     CalendarRecord m_currentRecord;
     QString m_strAllAccount;
     int m_nFindCount = 0;
+    int m_nRecordCount = 0;
     bool m_bDeviceAvailable = false;
+    bool m_bReading = false;
+    // Entries are shown but none is chosen (the selection was cleared).
+    bool m_bNoEntryChosen = false;
 };

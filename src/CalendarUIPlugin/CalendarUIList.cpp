@@ -175,6 +175,7 @@ void CCalendarUIList::initConnectSignalSlot()
     connect(m_pListView, &CalendarListView::editCalendar, this, &CCalendarUIList::onEditCalendarContent);
     connect(m_pListView, &CalendarListView::updateCalendar, this, &CCalendarUIList::onUpdateCalendarFromMobile);
     connect(m_pListView, &CalendarListView::signDeleteRecords, this, &CCalendarUIList::onDeleteRecords);
+    connect(m_pListView, &CalendarListView::emptyAreaPressed, this, &CCalendarUIList::onEmptyAreaPressed);
     connect(m_pListView, &CalendarListView::signSelectedCountNumChange, this,
             &CCalendarUIList::signSelectedCountNumChange);
     connect(this, &CCalendarUIList::signalDelCalendar, m_pListView, &CalendarListView::signalDelCalendar);
@@ -361,6 +362,7 @@ void CCalendarUIList::beginReadCalendarThread()
         this, trc("IDS_CORE_REFRESH_TEXT"),
         QCoreApplication::applicationDirPath() + QStringLiteral("/skin/default/images/refresh.gif"), 0);
     m_busyShown = true;
+    emit signReadingChanged(true);
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {
         // A worker that still runs would ignore start(); the read follows when
@@ -446,6 +448,7 @@ void CCalendarUIList::finishVisibleRun()
         if (m_busyShown) {
             CommonUtils::CloseMessage();
             m_busyShown = false;
+            emit signReadingChanged(false);
         }
         if (m_pSearchEdit)
             m_pSearchEdit->setFocusPolicy(Qt::StrongFocus);
@@ -709,6 +712,16 @@ void CCalendarUIList::onShowCalendarDetailCurrentChange()
     m_detailOnClick = false;
     emit CalendarDetialChange();
     emit signEditDeleteCalendar(count == 1);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onEmptyAreaPressed()
+{
+    CAL_LOG_ENTER();
+    m_currentRecord = CalendarRecord();
+    m_detailOnClick = true;
+    emit CalendarDetialChange();
+    emit signEditDeleteCalendar(false);
     CAL_LOG_LEAVE();
 }
 
