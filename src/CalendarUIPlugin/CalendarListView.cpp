@@ -275,8 +275,25 @@ void CalendarListView::mouseMoveEvent(QMouseEvent *event)
         QTreeView::mouseMoveEvent(event);
 }
 
+void CalendarListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    // A double click on a row's text opens it for editing; on its check box
+    // it only ticks.
+    if (event->button() == Qt::LeftButton && index.isValid() && !isInCheckStrip(pos, index) &&
+        selectionModel()->isRowSelected(index.row(), index.parent()))
+        onEditCalendarContent();
+}
+
 void CalendarListView::keyPressEvent(QKeyEvent *event)
 {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        onEditCalendarContent();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && m_bDeviceAvaible && m_bKeyEnabled && m_deleteAction &&
         m_deleteAction->isEnabled())
         emit signDeleteRecords();

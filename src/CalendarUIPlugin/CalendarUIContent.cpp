@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -228,23 +229,22 @@ void CCalendarUIContent::setWidgetProperty()
     m_pSearchLineEdit->setFixedHeight(25);
     m_pSearchLineEdit->SetDefaultText(T("IDS_CORE_SEARCH"), true);
 
-    m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
-    m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
-    m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    setShortcutToolTips();
     for (QPushButton *pButton : {m_pAddButton, m_pDeleteButton, m_pRefreshButton}) {
-        pButton->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab; a click leaves the focus where it was.
+        pButton->setFocusPolicy(Qt::TabFocus);
         pButton->setEnabled(false);
     }
 
     m_pButtonGroup->setContentsMargins(0, 0, 0, 0);
     m_pCheckBox->setFixedSize(13, 13);
-    m_pCheckBox->setFocusPolicy(Qt::NoFocus);
+    m_pCheckBox->setFocusPolicy(Qt::TabFocus);
     m_pCheckBox->setEnabled(false);
 
     m_strAllAccount = T("IDS_STR_ALLACCOUNT");
     m_pAccountButton->setText(m_strAllAccount);
     m_pAccountButton->setFixedWidth(140);
-    m_pAccountButton->setFocusPolicy(Qt::NoFocus);
+    m_pAccountButton->setFocusPolicy(Qt::TabFocus);
     m_pAccountButton->setEnabled(false);
     m_pAccountButton->setMenu(m_pAccountMenu);
     m_pAccountMenu->setMinimumWidth(160);
@@ -253,7 +253,7 @@ void CCalendarUIContent::setWidgetProperty()
     m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
     m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
     for (QPushButton *pButton : {m_pPendingButton, m_pDoneButton, m_pAllButton}) {
-        pButton->setFocusPolicy(Qt::NoFocus);
+        pButton->setFocusPolicy(Qt::TabFocus);
         pButton->setEnabled(false);
     }
 
@@ -307,6 +307,8 @@ void CCalendarUIContent::initConnectSignalSlot()
     connect(m_pPendingButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectPendingRecords);
     connect(m_pDoneButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectDoneRecords);
     connect(m_pAllButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectAllRecords);
+
+    initKeyboard();
 
     CCalendarUIThread *pThread = CCalendarUIThread::GetInstace();
     if (!pThread) {
@@ -362,6 +364,7 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
 
 void CCalendarUIContent::SetCalendarKeyEnabled(bool bEnabled)
 {
+    m_bKeysEnabled = bEnabled;
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
@@ -421,9 +424,7 @@ void CCalendarUIContent::SetLanguage()
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
-    m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
-    m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    setShortcutToolTips();
     m_pCalendarList->SetLanguage();
     updateNotice();
     m_pCountLabel->setText(recordCountText(m_nFindCount));
@@ -527,13 +528,26 @@ void CCalendarUIContent::onSetDetailEditDeleteEnabled(bool bShow)
         CAL_LOG_ARG_NULL();
         return;
     }
+    m_bEditEnabled = bShow;
     m_pDetailDlg->SetEditDeleteEnabled(bShow);
 }
 
 void CCalendarUIContent::onEditCalendarContent(int miid)
 {
-    // Editing starts from the detail panel's own Edit button.
-    Q_UNUSED(miid);
+    // Enter or a double click on the one selected row: edit it, as the detail
+    // panel's Edit button does, while that button could be pressed.
+    if (!m_pDetailDlg || !m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    QList<QString> titles;
+    QList<int> ids;
+    m_pCalendarList->GetSelectedCalendarIID(&titles, &ids);
+    auto *pEdit = m_pDetailDlg->findChild<CCalendarUIDetailEdit *>();
+    const bool editing = pEdit && pEdit->isVisibleTo(m_pDetailDlg);
+    if (!m_bKeysEnabled || !m_bEditEnabled || editing || ids != QList<int>{miid} || m_currentRecord.iid != miid)
+        return;
+    QMetaObject::invokeMethod(m_pDetailDlg, "onEditContentInfo");
 }
 
 void CCalendarUIContent::onShowDeleteProgress(int iMin, int iMax, QString progressText)
@@ -723,4 +737,48 @@ void CCalendarUIContent::updateNotice()
     m_pNoCalendarText->setText(T(key));
     // Reading is no warning.
     m_pNoCalendarIcon->setVisible(m_bDeviceAvailable ? !m_bReading && !(m_nFindCount > 0 && m_bNoEntryChosen) : true);
+}
+
+void CCalendarUIContent::initKeyboard()
+{
+    // Tab goes through the list side as it reads: search, the toolbar, the
+    // button bar, then the list.
+    QWidget *pList = m_pCalendarList ? m_pCalendarList->GetListView() : nullptr;
+    const QList<QWidget *> order = {m_pSearchLineEdit, m_pAddButton,  m_pDeleteButton,  m_pRefreshButton,
+                                    m_pCheckBox,       m_pAccountButton, m_pAllButton, m_pPendingButton,
+                                    m_pDoneButton,     pList};
+    for (int i = 1; i < order.size(); ++i) {
+        if (order.at(i - 1) && order.at(i))
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+
+    // Anywhere in the window; the page's own buttons decide whether they apply.
+    auto *pFind = new QShortcut(QKeySequence::Find, this);
+    connect(pFind, &QShortcut::activated, this, [this] {
+        if (!m_bKeysEnabled || !m_pSearchLineEdit || !m_pSearchLineEdit->isEnabled())
+            return;
+        m_pSearchLineEdit->setFocus(Qt::ShortcutFocusReason);
+        m_pSearchLineEdit->selectAll();
+    });
+    auto *pNew = new QShortcut(QKeySequence::New, this);
+    connect(pNew, &QShortcut::activated, this, [this] { pressByKey(m_pAddButton); });
+    auto *pRefresh = new QShortcut(QKeySequence::Refresh, this);
+    connect(pRefresh, &QShortcut::activated, this, [this] { pressByKey(m_pRefreshButton); });
+}
+
+void CCalendarUIContent::pressByKey(QPushButton *pButton)
+{
+    if (m_bKeysEnabled && pButton && pButton->isVisible() && pButton->isEnabled())
+        pButton->click();
+}
+
+void CCalendarUIContent::setShortcutToolTips()
+{
+    auto withKey = [](const QString &text, const QKeySequence &key) {
+        return text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
+    };
+    m_pAddButton->setToolTip(withKey(T("IDS_STR_ADDNEW"), QKeySequence(QKeySequence::New)));
+    m_pDeleteButton->setToolTip(withKey(T("IDS_CORE_DELETE"), QKeySequence(Qt::Key_Delete)));
+    m_pRefreshButton->setToolTip(withKey(T("IDS_CORE_REFRESH"), QKeySequence(QKeySequence::Refresh)));
+    m_pSearchLineEdit->setToolTip(withKey(T("IDS_CORE_SEARCH"), QKeySequence(QKeySequence::Find)));
 }

@@ -87,6 +87,11 @@ private:
     // front when there is none) and a second "%d" as well.
     static QString recordCountText(int iCount);
     void setRecordTypeButtonsDown(QPushButton *pDown);
+    // Keyboard: tab order, the page's shortcuts, and the tooltips that name them.
+    void initKeyboard();
+    void setShortcutToolTips();
+    // Presses the button as a click would, when it can be pressed.
+    void pressByKey(QPushButton *pButton);
     // The notice shown instead of the detail: reading, no phone, nothing
     // matches the search or filter, or an empty phone.
     void updateNotice();
@@ -134,4 +139,7 @@ private:
     bool m_bReading = false;
     // Entries are shown but none is chosen (the selection was cleared).
     bool m_bNoEntryChosen = false;
+    // Off while a long operation runs (the page is greyed out).
+    bool m_bKeysEnabled = true;
+    bool m_bEditEnabled = false;
 };
