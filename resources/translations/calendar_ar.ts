@@ -373,5 +373,9 @@
         <source>IDS_HOST_RESEED_CONFIRM</source>
         <translation>هل تريد استبدال كل الإدخالات في الهاتف بـ %1 من الإدخالات النموذجية؟ ستفقد الإدخالات التي أضفتها أو غيّرتها.</translation>
     </message>
+    <message>
+        <source>IDS_HOST_RESEED_COUNT</source>
+        <translation>كم عدد الإدخالات النموذجية التي يجب أن يحملها الهاتف؟</translation>
+    </message>
 </context>
 </TS>

@@ -373,5 +373,9 @@
         <source>IDS_HOST_RESEED_CONFIRM</source>
         <translation>แทนที่รายการทั้งหมดในโทรศัพท์ด้วยรายการตัวอย่าง %1 รายการหรือไม่ รายการที่คุณเพิ่มหรือแก้ไขไว้จะหายไป</translation>
     </message>
+    <message>
+        <source>IDS_HOST_RESEED_COUNT</source>
+        <translation>โทรศัพท์ควรมีรายการตัวอย่างกี่รายการ</translation>
+    </message>
 </context>
 </TS>

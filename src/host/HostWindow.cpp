@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "Change.h"
 #include "CommonUtils.h"
 #include "GrayWindowAndProgessBarMeditor.h"
 #include "HostLog.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kReseedCount = 60;
+constexpr int kReseedMax = 100000; // as --seed-count takes
 }
 
 HostWindow::HostWindow(PhoneSession *phone, QWidget *parent) : QMainWindow(parent), m_phone(phone)
@@ -175,16 +177,31 @@ void HostWindow::onReseed()
 {
     if (!m_phone || !m_phone->isOpen())
         return;
+    QInputDialog input(this);
+    input.setObjectName(QStringLiteral("HostDialogReseedCount"));
+    input.setWindowTitle(windowTitle());
+    input.setWindowFlags(input.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    input.setInputMode(QInputDialog::IntInput);
+    input.setLabelText(HostTexts::text("IDS_HOST_RESEED_COUNT", "How many sample entries should the phone hold?"));
+    input.setIntRange(0, kReseedMax);
+    input.setIntStep(10);
+    input.setIntValue(m_reseedCount);
+    input.setOkButtonText(Change::tr(QStringLiteral("IDS_CORE_OK"), QStringLiteral("Core")));
+    input.setCancelButtonText(Change::tr(QStringLiteral("IDS_CORE_CANCEL"), QStringLiteral("Core")));
+    if (input.exec() != QDialog::Accepted)
+        return;
+    const int count = input.intValue();
+    m_reseedCount = count;
     const QString question =
         HostTexts::text("IDS_HOST_RESEED_CONFIRM", "Replace every entry on the phone with %1 sample entries? "
                                                    "Entries you added or changed will be lost.")
-            .arg(kReseedCount);
+            .arg(count);
     const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, windowTitle(), question,
                                                 QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"));
     if (answer != QMessageBox::Ok)
         return;
     QString error;
-    if (!m_phone->reseed(kReseedCount, error)) {
+    if (!m_phone->reseed(count, error)) {
         qCWarning(lcHost).noquote() << error;
         CommonUtils::ShowMessage(QMessageBox::Warning, this, windowTitle(), error);
     }

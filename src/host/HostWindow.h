@@ -69,5 +69,6 @@ private:
     QActionGroup *m_languageGroup = nullptr;
     QString m_language = QStringLiteral("en");
     bool m_pageLocked = false;
+    int m_reseedCount = 60; // the last count chosen for a reseed
     bool m_shutDown = false;
 };
