@@ -257,8 +257,17 @@ void CalendarListView::mousePressEvent(QMouseEvent *event)
     // A click on a check box toggles that row alone, as Ctrl+click does.
     if (index.isValid() && isInCheckStrip(pos, index))
         event->setModifiers(event->modifiers() | Qt::ControlModifier);
+    m_bPressedOnEmpty = !index.isValid() && event->button() == Qt::LeftButton;
     QTreeView::mousePressEvent(event);
-    if (!index.isValid() && event->button() == Qt::LeftButton && selectionModel() && !selectionModel()->hasSelection())
+}
+
+void CalendarListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    // The selection of a press on empty space is cleared by the time it ends.
+    const bool pressedOnEmpty = m_bPressedOnEmpty;
+    m_bPressedOnEmpty = false;
+    if (pressedOnEmpty && event->button() == Qt::LeftButton && selectionModel() && !selectionModel()->hasSelection())
         emit emptyAreaPressed();
 }
 

@@ -72,6 +72,7 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
@@ -93,4 +94,5 @@ private:
     std::unique_ptr<CalendarListDelegate> m_delegate;
     CalendarAlterColorStyle *m_style = nullptr;
     bool m_bRightToLeft = false;
+    bool m_bPressedOnEmpty = false;
 };

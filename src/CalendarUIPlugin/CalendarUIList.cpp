@@ -151,6 +151,8 @@ void CCalendarUIList::setWidgetProperty()
     m_pListView->setHeaderHidden(true);
     m_pListView->setRootIsDecorated(false);
     m_pListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // However small the window, a few rows stay in view.
+    m_pListView->setMinimumHeight(3 * 47);
 }
 
 void CCalendarUIList::initConnectSignalSlot()

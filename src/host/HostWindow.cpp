@@ -7,6 +7,7 @@
 #include "HostTexts.h"
 #include "PhoneSession.h"
 #include "PluginHost.h"
+#include "PluginInterfaces.h"
 #include "Startup.h"
 #include "StatusBarMgrPlugin.h"
 
@@ -137,7 +138,16 @@ bool HostWindow::startPage(const QString &pluginPath)
         showPageMessage(m_pluginHost->errorString());
         return false;
     }
+    updatePageMinimum();
     return true;
+}
+
+void HostWindow::updatePageMinimum()
+{
+    // The window never gets smaller than the page can be laid out in.
+    QWidget *page = m_pluginHost->uiPlugin() ? m_pluginHost->uiPlugin()->GetMainWidget() : nullptr;
+    if (page)
+        m_pageArea->setMinimumSize(page->minimumSizeHint());
 }
 
 void HostWindow::showPageMessage(const QString &detail)
@@ -170,6 +180,7 @@ void HostWindow::setLanguage(const QString &code)
     retranslate();
     m_pluginHost->notifyLanguageChanged();
     // Texts of another length may want the page laid out anew.
+    updatePageMinimum();
     m_pluginHost->fitPage(m_pageArea->rect());
 }
 

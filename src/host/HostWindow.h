@@ -51,6 +51,7 @@ private:
     void updatePhoneStatus();
     void showPageMessage(const QString &detail);
     void onReseed();
+    void updatePageMinimum();
 
     PluginContainer m_container;
     PhoneSession *m_phone = nullptr;

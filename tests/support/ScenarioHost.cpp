@@ -128,12 +128,18 @@ bool ScenarioHost::start(int seedCount, const QString &language, const QSize &si
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return false;
+
     if (!m_window->startPage(PluginHost::defaultPluginPath())) {
         qWarning("page did not load: %s", qPrintable(m_window->pluginHost()->errorString()));
         return false;
     }
     m_phone->setConnected(true);
-    return settle();
+    if (!settle())
+        return false;
+    // Keys and the focus go to the active window, as for a user at it (the
+    // busy message of the first read was a window of its own).
+    m_window->activateWindow();
+    return QTest::qWaitForWindowActive(m_window.get());
 }
 
 bool ScenarioHost::settle(int timeoutMs)
