@@ -190,6 +190,10 @@ void TestScenarioList::filtersSurviveALanguageSwitch()
     clearSearch(host, search);
     QVERIFY(host.settle());
     QCOMPARE(sorted(host.shownTitles()), chosen);
+    // Choosing the same again, in the new language, shows the same.
+    QVERIFY(host.click(button));
+    QVERIFY(host.settle());
+    QCOMPARE(sorted(host.shownTitles()), chosen);
     QCOMPARE(ScenarioHost::store().size(), 60);
 }
 
