@@ -163,8 +163,7 @@ bool CalendarUIPlugin::ShowWindow(QWidget *parent, const QRect &rect)
         m_pMainFrame->setParent(parent);
     }
     m_pMainFrame->move(rect.topLeft());
-    // Never squeezed below the size its controls need (they would overlap).
-    m_pMainFrame->resize(rect.size().expandedTo(m_pMainFrame->minimumSizeHint()));
+    m_pMainFrame->resize(rect.width(), rect.height());
     m_pMainFrame->show();
     if (!m_bShown) {
         m_bShown = true;
@@ -194,7 +193,7 @@ void CalendarUIPlugin::FitSize(const QRect &rect)
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pMainFrame->resize(rect.size().expandedTo(m_pMainFrame->minimumSizeHint()));
+    m_pMainFrame->resize(rect.width(), rect.height());
     m_pMainFrame->move(rect.topLeft());
     m_pGrayFrame->UpdateDispalyRect(true);
 }
