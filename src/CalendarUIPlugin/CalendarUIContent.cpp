@@ -14,6 +14,7 @@
 #include "TriStateCheckBox.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -752,6 +753,9 @@ void CCalendarUIContent::initKeyboard()
             QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }
 
+    for (QPushButton *pButton : {m_pAllButton, m_pPendingButton, m_pDoneButton})
+        pButton->installEventFilter(this);
+
     // Anywhere in the window; the page's own buttons decide whether they apply.
     auto *pFind = new QShortcut(QKeySequence::Find, this);
     connect(pFind, &QShortcut::activated, this, [this] {
@@ -764,6 +768,26 @@ void CCalendarUIContent::initKeyboard()
     connect(pNew, &QShortcut::activated, this, [this] { pressByKey(m_pAddButton); });
     auto *pRefresh = new QShortcut(QKeySequence::Refresh, this);
     connect(pRefresh, &QShortcut::activated, this, [this] { pressByKey(m_pRefreshButton); });
+}
+
+bool CCalendarUIContent::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button that loses the focus lets go of its pressed look; the chosen
+    // record type keeps it when Tab moves on.
+    if (event->type() == QEvent::FocusOut) {
+        auto *pButton = qobject_cast<QPushButton *>(watched);
+        if (pButton && pButton->isDown()) {
+            QPointer<QPushButton> guarded(pButton);
+            QMetaObject::invokeMethod(
+                this,
+                [guarded] {
+                    if (guarded)
+                        guarded->setDown(true);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void CCalendarUIContent::pressByKey(QPushButton *pButton)

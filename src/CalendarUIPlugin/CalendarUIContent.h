@@ -47,6 +47,9 @@ public:
     void SetCalendarAccount(const QString &strAccount);
     void SetDefaultAccount(const QString &strAccount);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void ShowParentProgress(int iMin, int iMax, QString progressText);
     void SetParentPos(int delPossion, bool delResult, QString name, bool finished);

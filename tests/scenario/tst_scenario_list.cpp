@@ -459,6 +459,10 @@ void TestScenarioList::tabReachesEveryControlWithVisibleFocus()
     }
     // Delete is skipped while nothing is selected (it is disabled).
     QCOMPARE(reached, expected);
+    // Tab went through the record-type buttons: the chosen one still shows pressed.
+    auto *all = host.find<QPushButton>(QStringLiteral("CalendarUIPlugin_ButtonAll"));
+    QTRY_VERIFY(all->isDown());
+    QVERIFY(!host.find<QPushButton>(QStringLiteral("CalendarUIPlugin_ButtonPending"))->isDown());
 
     QWidget *list = host.listView();
     for (const QString &name : expected) {
