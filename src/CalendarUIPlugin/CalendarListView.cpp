@@ -257,7 +257,9 @@ void CalendarListView::mousePressEvent(QMouseEvent *event)
     // A click on a check box toggles that row alone, as Ctrl+click does.
     if (index.isValid() && isInCheckStrip(pos, index))
         event->setModifiers(event->modifiers() | Qt::ControlModifier);
-    m_bPressedOnEmpty = !index.isValid() && event->button() == Qt::LeftButton;
+    // Only a press that takes a selection away changes what the detail shows.
+    m_bPressedOnEmpty = !index.isValid() && event->button() == Qt::LeftButton && selectionModel() &&
+                        selectionModel()->hasSelection();
     QTreeView::mousePressEvent(event);
 }
 

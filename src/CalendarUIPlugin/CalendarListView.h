@@ -60,7 +60,8 @@ signals:
     void signSelectedCountNumChange(Qt::CheckState state);
     void signalDelCalendar();
     void signalUptCalendar();
-    // A press on the list's empty space (below the last row) cleared the selection.
+    // A press on the list's empty space (below the last row) cleared the
+    // selection there was.
     void emptyAreaPressed();
 
 public slots:

@@ -430,6 +430,13 @@ void TestScenarioList::emptyListSpaceClearsTheDetail()
     QVERIFY(host.settle());
     QVERIFY(title->isVisible());
     QCOMPARE(title->text(), titles.at(2));
+
+    // A new entry has no selection to lose: a press beside the rows keeps its form.
+    host.key(view, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(form->isVisible());
+    host.click(view->viewport(), below);
+    QVERIFY(host.settle());
+    QVERIFY(form->isVisible());
     QCOMPARE(ScenarioHost::store().size(), 3);
 }
 
