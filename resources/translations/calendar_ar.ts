@@ -156,6 +156,26 @@
         <translation>لا توجد إدخالات</translation>
     </message>
     <message>
+        <source>IDS_STR_NOTICE_EMPTY</source>
+        <translation>لا توجد إدخالات تقويم على الهاتف.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_MATCH</source>
+        <translation>لا توجد إدخالات تطابق البحث أو عامل التصفية.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_PHONE</source>
+        <translation>لا يوجد هاتف متصل. وصّل هاتفاً لعرض تقويمه.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_SELECTION</source>
+        <translation>اختر إدخالاً لعرض تفاصيله.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_READING</source>
+        <translation>جارٍ قراءة الإدخالات من الهاتف...</translation>
+    </message>
+    <message>
         <source>IDS_STR_NO_TITLE</source>
         <translation>(بلا عنوان)</translation>
     </message>
@@ -352,6 +372,10 @@
     <message>
         <source>IDS_HOST_RESEED_CONFIRM</source>
         <translation>هل تريد استبدال كل الإدخالات في الهاتف بـ %1 من الإدخالات النموذجية؟ ستفقد الإدخالات التي أضفتها أو غيّرتها.</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_RESEED_COUNT</source>
+        <translation>كم عدد الإدخالات النموذجية التي يجب أن يحملها الهاتف؟</translation>
     </message>
 </context>
 </TS>

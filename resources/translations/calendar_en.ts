@@ -156,6 +156,26 @@
         <translation>No entries</translation>
     </message>
     <message>
+        <source>IDS_STR_NOTICE_EMPTY</source>
+        <translation>There are no calendar entries on the phone.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_MATCH</source>
+        <translation>No entries match the search or the filter.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_PHONE</source>
+        <translation>No phone is connected. Connect a phone to see its calendar.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_SELECTION</source>
+        <translation>Select an entry to see its details.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_READING</source>
+        <translation>Reading the entries from the phone...</translation>
+    </message>
+    <message>
         <source>IDS_STR_NO_TITLE</source>
         <translation>(No title)</translation>
     </message>

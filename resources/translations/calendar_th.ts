@@ -156,6 +156,26 @@
         <translation>ไม่มีรายการ</translation>
     </message>
     <message>
+        <source>IDS_STR_NOTICE_EMPTY</source>
+        <translation>ไม่มีรายการปฏิทินในโทรศัพท์</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_MATCH</source>
+        <translation>ไม่มีรายการที่ตรงกับการค้นหาหรือตัวกรอง</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_PHONE</source>
+        <translation>ไม่ได้เชื่อมต่อโทรศัพท์ เชื่อมต่อโทรศัพท์เพื่อดูปฏิทิน</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_NO_SELECTION</source>
+        <translation>เลือกรายการเพื่อดูรายละเอียด</translation>
+    </message>
+    <message>
+        <source>IDS_STR_NOTICE_READING</source>
+        <translation>กำลังอ่านรายการจากโทรศัพท์...</translation>
+    </message>
+    <message>
         <source>IDS_STR_NO_TITLE</source>
         <translation>(ไม่มีชื่อเรื่อง)</translation>
     </message>
@@ -352,6 +372,10 @@
     <message>
         <source>IDS_HOST_RESEED_CONFIRM</source>
         <translation>แทนที่รายการทั้งหมดในโทรศัพท์ด้วยรายการตัวอย่าง %1 รายการหรือไม่ รายการที่คุณเพิ่มหรือแก้ไขไว้จะหายไป</translation>
+    </message>
+    <message>
+        <source>IDS_HOST_RESEED_COUNT</source>
+        <translation>โทรศัพท์ควรมีรายการตัวอย่างกี่รายการ</translation>
     </message>
 </context>
 </TS>

@@ -113,7 +113,9 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     QString title = index.data(TitleRole).toString();
     const QString location = index.data(LocationRole).toString();
-    const QString timeText = index.data(TimeTextRole).toString();
+    // An all-day row shows its last day; its time text stays the sort key.
+    const QVariant shown = index.data(TimeShownRole);
+    const QString timeText = shown.isValid() ? shown.toString() : index.data(TimeTextRole).toString();
     if (title.isEmpty())
         title = Change::tr(QStringLiteral("IDS_STR_NO_TITLE"), QStringLiteral("CalendarUIPlugin"));
     // A row shows a few dozen characters; eliding a megabyte on every paint
@@ -151,4 +153,15 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         shownTime = QChar(0x202A) + shownTime + QChar(0x202C); // LRE ... PDF
     drawDisplay(painter, opt, second, shownTime);
     painter->restore();
+
+    // The keyboard's place in the list: a frame round the current row while
+    // the list has the focus (drawFocus stays invisible, as the row itself
+    // shows the selection).
+    if (option.state & QStyle::State_HasFocus) {
+        painter->save();
+        painter->setPen(QPen(QColor(58, 129, 204), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
 }

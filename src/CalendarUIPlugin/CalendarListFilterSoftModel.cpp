@@ -196,7 +196,42 @@ void CalendarListFilterSoftModel::SetAccountFilter(const QString &strAccount)
 void CalendarListFilterSoftModel::SetRecordTypeFilter(const QString &strRecordType)
 {
     m_recordTypeFilter = strRecordType;
+    m_recordStateFilter = -1;
     m_stateAllValid = false;
+}
+
+void CalendarListFilterSoftModel::SetRecordStateFilter(int iState)
+{
+    m_recordStateFilter = (iState == RecordStatePending || iState == RecordStateDone) ? iState : 0;
+    m_recordTypeFilter.clear();
+    m_stateAllValid = false;
+}
+
+bool CalendarListFilterSoftModel::everyStatePasses() const
+{
+    if (m_recordStateFilter >= 0)
+        return m_recordStateFilter == 0;
+    if (m_recordTypeFilter.isEmpty())
+        return true;
+    refreshStateAll();
+    return m_stateAll;
+}
+
+bool CalendarListFilterSoftModel::statePasses(const CalendarListItem *listItem, const QModelIndex &sourceIndex,
+                                              const QString &state) const
+{
+    if (everyStatePasses())
+        return true;
+    if (m_recordStateFilter < 0)
+        return state.contains(m_recordTypeFilter, Qt::CaseSensitive);
+    const int key = listItem ? listItem->stateKey() : sourceIndex.data(StateKeyRole).toInt();
+    if (key == RecordStatePending || key == RecordStateDone)
+        return key == m_recordStateFilter;
+    // A row without its key: its state text in the language of now decides.
+    const char *wanted =
+        m_recordStateFilter == RecordStatePending ? "IDS_STR_TIPS_RECORDTYPE_PENDING" : "IDS_STR_TIPS_RECORDTYPE_DONE";
+    return state.contains(Change::tr(QString::fromLatin1(wanted), QStringLiteral("CalendarUIPlugin")),
+                          Qt::CaseSensitive);
 }
 
 void CalendarListFilterSoftModel::setFilterRegExp(const QString &strPattern)
@@ -263,11 +298,7 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
     GetSearchText();
 
     // No account or state condition: the search words alone decide.
-    bool everyState = m_recordTypeFilter.isEmpty();
-    if (!everyState) {
-        refreshStateAll();
-        everyState = m_stateAll;
-    }
+    const bool everyState = everyStatePasses();
     if (m_listModel && !source_parent.isValid() && m_accountFilter.isEmpty() && everyState && !m_words.isEmpty()) {
         ensureSearchKeys();
         if (source_row >= 0 && std::size_t(source_row) + 1 < m_searchOff.size()) {
@@ -301,11 +332,8 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
 
     if (!m_accountFilter.isEmpty() && !account.contains(m_accountFilter, Qt::CaseSensitive))
         return false;
-    if (!m_recordTypeFilter.isEmpty()) {
-        refreshStateAll();
-        if (!m_stateAll && !state.contains(m_recordTypeFilter, Qt::CaseSensitive))
-            return false;
-    }
+    if (!everyState && !statePasses(listItem, sourceIndex, state))
+        return false;
     if (m_words.isEmpty())
         return true;
 

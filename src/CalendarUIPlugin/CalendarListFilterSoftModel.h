@@ -28,11 +28,18 @@ public:
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
 
-    // Neither re-filters by itself; the next setFilterRegExp does.
+    // None re-filters by itself; the next setFilterRegExp does.
     void SetAccountFilter(const QString &strAccount);
+    // A translated state text the rows' StateRole must contain.
     void SetRecordTypeFilter(const QString &strRecordType);
+    // The state by its language-independent key (StateKeyRole): 0 every
+    // state, 1 pending, 2 done; a language switch leaves the rows it lets
+    // through as they are. Replaces a text given by SetRecordTypeFilter.
+    void SetRecordStateFilter(int iState);
     QString GetAccountFilter() const { return m_accountFilter; }
     QString GetRecordTypeFilter() const { return m_recordTypeFilter; }
+    // -1 while a text decides.
+    int GetRecordStateFilter() const { return m_recordStateFilter; }
 
     // The search pattern, taken as a fixed string, case-insensitive; re-tests
     // every row. (setFilterFixedString works as well.)
@@ -53,9 +60,12 @@ private:
     void refreshStateAll() const;
     const CalendarListItem *listItemOf(const QModelIndex &sourceIndex) const;
     bool isOrdered(int column, Qt::SortOrder order) const;
+    bool everyStatePasses() const;
+    bool statePasses(const CalendarListItem *listItem, const QModelIndex &sourceIndex, const QString &state) const;
 
     QString m_accountFilter;
     QString m_recordTypeFilter;
+    int m_recordStateFilter = -1;
 
     QPointer<CalendarListModel> m_listModel; // the source, when it is our model
 

@@ -6,6 +6,7 @@
 #include "CommonUtils.h"
 
 #include <QHash>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 
 namespace {
@@ -52,6 +53,9 @@ void CalendarListItem::updateKey(int role)
     case StateRole:
         m_state = data(StateRole).toString();
         break;
+    case StateKeyRole:
+        m_stateKey = data(StateKeyRole).toInt();
+        break;
     case SearchTextRole:
         m_foldedSearch = foldCase(data(SearchTextRole).toString());
         break;
@@ -65,7 +69,8 @@ void CalendarListItem::updateKey(int role)
 
 void CalendarListItem::refreshKeys()
 {
-    for (int role : {int(RecordIIDRole), int(AccountRole), int(StateRole), int(SearchTextRole), int(TimeTextRole)})
+    for (int role : {int(RecordIIDRole), int(AccountRole), int(StateRole), int(StateKeyRole), int(SearchTextRole),
+                     int(TimeTextRole)})
         updateKey(role);
 }
 
@@ -242,21 +247,25 @@ CalendarListModel::RowValues CalendarListModel::computeRowValues(const CalendarR
         values.timeText = QString();
     } else if (allDay) {
         // An all-day end is stored as local midnight after the last day; its
-        // local date is the day shown in every zone (its UTC date is a day
-        // early east of UTC). Text in the form the other rows sort by.
+        // local date (its UTC date is a day early east of UTC) gives the sort
+        // key, in the form the other rows sort by. The row shows the last
+        // day, as the detail panel does.
         if (endDate.isValid()) {
             QDate localDate;
             QTime localTime;
             CommonUtils::UtcToLocal(endUtc.date(), endUtc.time(), localDate, localTime);
             values.timeText =
                 localDate.toString(QStringLiteral("yyyy-MM-dd")) + QTime(0, 0).toString(QStringLiteral(" hh:mm"));
+            values.shownTime = localDate.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
         }
     } else {
         values.timeText = CommonUtils::GetDateTimeStringFromString(endText);
     }
 
     // The state is that of the moment the row is built; it is not refreshed.
-    values.state = (endUtc.isValid() && nowUtc < endUtc) ? pending : done;
+    const bool isPending = endUtc.isValid() && nowUtc < endUtc;
+    values.state = isPending ? pending : done;
+    values.stateKey = isPending ? RecordStatePending : RecordStateDone;
     return values;
 }
 
@@ -268,7 +277,12 @@ void CalendarListModel::writeRowValues(QStandardItem *item, int iid, const RowVa
     item->setData(values.timeText, TimeTextRole);
     item->setData(values.account, AccountRole);
     item->setData(values.state, StateRole);
+    item->setData(values.stateKey, StateKeyRole);
     item->setData(values.searchText, SearchTextRole);
+    // Only all-day rows carry a shown time; a row that stops being all-day
+    // loses it.
+    if (!values.shownTime.isEmpty() || item->data(TimeShownRole).isValid())
+        item->setData(values.shownTime.isEmpty() ? QVariant() : QVariant(values.shownTime), TimeShownRole);
 }
 
 CalendarListItem *CalendarListModel::CreateItem(const CalendarRecord &record, const QString &pending,
@@ -284,7 +298,7 @@ CalendarListItem *CalendarListModel::CreateItem(const CalendarRecord &record, co
         CalendarListItem proto;
         const QVariant placeholder(-1.0);
         for (int role : {int(RecordIIDRole), int(TitleRole), int(LocationRole), int(TimeTextRole), int(AccountRole),
-                         int(StateRole), int(SearchTextRole)})
+                         int(StateRole), int(StateKeyRole), int(SearchTextRole)})
             proto.setData(placeholder, role);
         proto.setData(Qt::Unchecked, Qt::CheckStateRole);
         return proto;
@@ -451,6 +465,38 @@ void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QLis
         if (stored >= 0)
             pRecords->append(m_records.at(stored));
     }
+    CAL_LOG_LEAVE();
+}
+
+void CalendarListModel::RetranslateStates()
+{
+    CAL_LOG_ENTER();
+    const QString pending = pendingText();
+    const QString done = doneText();
+    const int rows = rowCount();
+    int first = -1;
+    int last = -1;
+    {
+        // One change notice for the whole list instead of one per row.
+        const QSignalBlocker blocker(this);
+        for (int row = 0; row < rows; ++row) {
+            QStandardItem *cell = item(row, 0);
+            if (!cell)
+                continue;
+            const int key = cell->data(StateKeyRole).toInt();
+            if (key != RecordStatePending && key != RecordStateDone)
+                continue;
+            const QString &text = key == RecordStatePending ? pending : done;
+            if (cell->data(StateRole).toString() == text)
+                continue;
+            cell->setData(text, StateRole);
+            if (first < 0)
+                first = row;
+            last = row;
+        }
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, 0), {StateRole});
     CAL_LOG_LEAVE();
 }
 

@@ -27,9 +27,14 @@ enum CalendarListRole {
     LocationRole = Qt::UserRole + 3,   // location text
     AccountRole = Qt::UserRole + 4,    // account name
     StateRole = Qt::UserRole + 5,      // translated pending / done text
+    StateKeyRole = Qt::UserRole + 6,   // int: 1 pending, 2 done, whatever the language
     TimeTextRole = Qt::UserRole + 7,   // end time as display text; the sort key
+    TimeShownRole = Qt::UserRole + 8,  // all-day rows only: the last day, shown instead
     SearchTextRole = Qt::UserRole + 99 // title and location joined; the search key
 };
+
+// StateKeyRole values; also the record-type choices of the page (0 is all).
+enum CalendarRecordState { RecordStatePending = 1, RecordStateDone = 2 };
 
 // A list row. Besides its roles it keeps the keys that the proxy reads on
 // every keystroke and every sort comparison, refreshed whenever the role they
@@ -52,6 +57,7 @@ public:
     int iid() const { return m_iid; }
     const QString &account() const { return m_account; }
     const QString &state() const { return m_state; }
+    int stateKey() const { return m_stateKey; }
     // The search text, case-folded code point by code point.
     const QString &foldedSearchText() const { return m_foldedSearch; }
     // The time text without spaces.
@@ -67,6 +73,7 @@ private:
     int m_iid = 0;
     QString m_account;
     QString m_state;
+    int m_stateKey = 0;
     QString m_foldedSearch;
     QString m_sortKey;
 };
@@ -81,6 +88,8 @@ public:
     static constexpr int LocationRole = ::LocationRole;
     static constexpr int AccountRole = ::AccountRole;
     static constexpr int StateRole = ::StateRole;
+    static constexpr int StateKeyRole = ::StateKeyRole;
+    static constexpr int TimeShownRole = ::TimeShownRole;
     static constexpr int TimeTextRole = ::TimeTextRole;
     static constexpr int SearchTextRole = ::SearchTextRole;
 
@@ -114,6 +123,9 @@ public:
     // model); the list is not cleared first.
     void GetAllSelectRecords(const QModelIndexList &indexes, QList<CalendarRecord> *pRecords) const;
 
+    // The state texts of every row in the current language (after a switch).
+    void RetranslateStates();
+
     // Emits signRecordsCount(rowCount(), iFindRecordCount).
     void SendRecourdCountSign(int iFindRecordCount);
 
@@ -136,7 +148,9 @@ private:
         QString location;
         QString account;
         QString state;
+        int stateKey = 0;
         QString timeText;
+        QString shownTime;
         QString searchText;
     };
 

@@ -257,7 +257,20 @@ void CalendarListView::mousePressEvent(QMouseEvent *event)
     // A click on a check box toggles that row alone, as Ctrl+click does.
     if (index.isValid() && isInCheckStrip(pos, index))
         event->setModifiers(event->modifiers() | Qt::ControlModifier);
+    // Only a press that takes a selection away changes what the detail shows.
+    m_bPressedOnEmpty = !index.isValid() && event->button() == Qt::LeftButton && selectionModel() &&
+                        selectionModel()->hasSelection();
     QTreeView::mousePressEvent(event);
+}
+
+void CalendarListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    // The selection of a press on empty space is cleared by the time it ends.
+    const bool pressedOnEmpty = m_bPressedOnEmpty;
+    m_bPressedOnEmpty = false;
+    if (pressedOnEmpty && event->button() == Qt::LeftButton && selectionModel() && !selectionModel()->hasSelection())
+        emit emptyAreaPressed();
 }
 
 void CalendarListView::mouseMoveEvent(QMouseEvent *event)
@@ -273,8 +286,25 @@ void CalendarListView::mouseMoveEvent(QMouseEvent *event)
         QTreeView::mouseMoveEvent(event);
 }
 
+void CalendarListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    // A double click on a row's text opens it for editing; on its check box
+    // it only ticks.
+    if (event->button() == Qt::LeftButton && index.isValid() && !isInCheckStrip(pos, index) &&
+        selectionModel()->isRowSelected(index.row(), index.parent()))
+        onEditCalendarContent();
+}
+
 void CalendarListView::keyPressEvent(QKeyEvent *event)
 {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        onEditCalendarContent();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && m_bDeviceAvaible && m_bKeyEnabled && m_deleteAction &&
         m_deleteAction->isEnabled())
         emit signDeleteRecords();

@@ -60,6 +60,9 @@ signals:
     void signSelectedCountNumChange(Qt::CheckState state);
     void signalDelCalendar();
     void signalUptCalendar();
+    // A press on the list's empty space (below the last row) cleared the
+    // selection there was.
+    void emptyAreaPressed();
 
 public slots:
     void onEditCalendarContent();
@@ -70,6 +73,8 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -90,4 +95,5 @@ private:
     std::unique_ptr<CalendarListDelegate> m_delegate;
     CalendarAlterColorStyle *m_style = nullptr;
     bool m_bRightToLeft = false;
+    bool m_bPressedOnEmpty = false;
 };

@@ -4,6 +4,7 @@
 #include "CalendarListView.h"
 #include "CalendarLog.h"
 #include "CalendarUIDetailDlg.h"
+#include "CalendarUIDetailEdit.h"
 #include "CalendarUIList.h"
 #include "CalendarUIThread.h"
 #include "SearchLineEdit.h"
@@ -13,11 +14,13 @@
 #include "TriStateCheckBox.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -125,6 +128,9 @@ void CCalendarUIContent::initObjectName()
     m_pDoneButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonDone"));
     m_pAllButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonAll"));
     m_pRightFrame->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetRightFrame"));
+    m_pCountLabel->setObjectName(QStringLiteral("CalendarUIPlugin_LabelRecordCount"));
+    m_pNoCalendarIcon->setObjectName(QStringLiteral("CalendarUIPlugin_LabelNoticeIcon"));
+    m_pNoCalendarText->setObjectName(QStringLiteral("CalendarUIPlugin_LabelNoticeText"));
 
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
@@ -224,23 +230,22 @@ void CCalendarUIContent::setWidgetProperty()
     m_pSearchLineEdit->setFixedHeight(25);
     m_pSearchLineEdit->SetDefaultText(T("IDS_CORE_SEARCH"), true);
 
-    m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
-    m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
-    m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    setShortcutToolTips();
     for (QPushButton *pButton : {m_pAddButton, m_pDeleteButton, m_pRefreshButton}) {
-        pButton->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab; a click leaves the focus where it was.
+        pButton->setFocusPolicy(Qt::TabFocus);
         pButton->setEnabled(false);
     }
 
     m_pButtonGroup->setContentsMargins(0, 0, 0, 0);
     m_pCheckBox->setFixedSize(13, 13);
-    m_pCheckBox->setFocusPolicy(Qt::NoFocus);
+    m_pCheckBox->setFocusPolicy(Qt::TabFocus);
     m_pCheckBox->setEnabled(false);
 
     m_strAllAccount = T("IDS_STR_ALLACCOUNT");
     m_pAccountButton->setText(m_strAllAccount);
     m_pAccountButton->setFixedWidth(140);
-    m_pAccountButton->setFocusPolicy(Qt::NoFocus);
+    m_pAccountButton->setFocusPolicy(Qt::TabFocus);
     m_pAccountButton->setEnabled(false);
     m_pAccountButton->setMenu(m_pAccountMenu);
     m_pAccountMenu->setMinimumWidth(160);
@@ -249,11 +254,12 @@ void CCalendarUIContent::setWidgetProperty()
     m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
     m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
     for (QPushButton *pButton : {m_pPendingButton, m_pDoneButton, m_pAllButton}) {
-        pButton->setFocusPolicy(Qt::NoFocus);
+        pButton->setFocusPolicy(Qt::TabFocus);
         pButton->setEnabled(false);
     }
 
-    m_pCountLabel->setFixedWidth(70);
+    // As wide as its text in every language, "10000 entries" included.
+    m_pCountLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_pCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pCountLabel->setText(T("IDS_STR_NOCALENDAR"));
     m_pCountLabel->setStyleSheet(QStringLiteral("QLabel{color:rgb(127,127,127);}QToolTip{color:rgb(0,0,0)}"));
@@ -265,8 +271,11 @@ void CCalendarUIContent::setWidgetProperty()
     m_pNoCalendarIcon->setPixmap(QPixmap(kNoCalendarImage));
     // Texts from the phone and the language files are never rich text.
     m_pNoCalendarText->setTextFormat(Qt::PlainText);
-    m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
+    // Longer notices wrap inside the right column.
+    m_pNoCalendarText->setWordWrap(true);
+    m_pNoCalendarText->setMaximumWidth(280);
     m_pCountLabel->setTextFormat(Qt::PlainText);
+    updateNotice();
     CAL_LOG_LEAVE();
 }
 
@@ -290,6 +299,7 @@ void CCalendarUIContent::initConnectSignalSlot()
     connect(pList, &CCalendarUIList::signalsSelectCount, this, &CCalendarUIContent::signalsSelectCount);
     connect(pList, &CCalendarUIList::signSelectedCountNumChange, this,
             &CCalendarUIContent::onSelectedCalendarNumChange);
+    connect(pList, &CCalendarUIList::signReadingChanged, this, &CCalendarUIContent::onReadingChanged);
     connect(m_pAddButton, &QPushButton::clicked, this, &CCalendarUIContent::onAddNewCalendarContent);
     connect(m_pDeleteButton, &QPushButton::clicked, pList, &CCalendarUIList::signalDelCalendar);
     connect(m_pRefreshButton, &QPushButton::clicked, pList, &CCalendarUIList::signalUptCalendar);
@@ -298,6 +308,8 @@ void CCalendarUIContent::initConnectSignalSlot()
     connect(m_pPendingButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectPendingRecords);
     connect(m_pDoneButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectDoneRecords);
     connect(m_pAllButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectAllRecords);
+
+    initKeyboard();
 
     CCalendarUIThread *pThread = CCalendarUIThread::GetInstace();
     if (!pThread) {
@@ -342,6 +354,9 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
         return;
     }
     m_pCalendarList->SetCalendarListDeviceAvaible(bAvailable);
+    if (!bAvailable)
+        m_bReading = false;
+    updateNotice();
     if (m_pListModel && m_pListModel->rowCount() == 0 && m_pStackedWidget) {
         m_pStackedWidget->setCurrentIndex(0);
     }
@@ -350,6 +365,7 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
 
 void CCalendarUIContent::SetCalendarKeyEnabled(bool bEnabled)
 {
+    m_bKeysEnabled = bEnabled;
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
@@ -409,11 +425,9 @@ void CCalendarUIContent::SetLanguage()
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
-    m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
-    m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    setShortcutToolTips();
     m_pCalendarList->SetLanguage();
-    m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
+    updateNotice();
     m_pCountLabel->setText(recordCountText(m_nFindCount));
 
     const QString strOldAll = m_strAllAccount;
@@ -469,7 +483,7 @@ void CCalendarUIContent::onShowDetailOrNoCalendar(bool bHaveCalendar)
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pStackedWidget->setCurrentIndex(bHaveCalendar ? 1 : 0);
+    m_pStackedWidget->setCurrentIndex(bHaveCalendar && !m_bNoEntryChosen ? 1 : 0);
     m_pCheckBox->setEnabled(bHaveCalendar);
 }
 
@@ -482,6 +496,17 @@ void CCalendarUIContent::onCalendarListSelectChange()
     m_pCalendarList->GetSelectedCalenarContentDetail(&m_currentRecord);
     const CalendarRecord record = m_currentRecord;
     m_pDetailDlg->SetContact(record);
+    // No entry while entries are shown: the notice says so instead of an
+    // empty detail, unless the detail kept an edit the user is still making.
+    const bool none = record.iid == -1 && record.details.isEmpty();
+    auto *pEdit = m_pDetailDlg->findChild<CCalendarUIDetailEdit *>();
+    const bool editing = pEdit && pEdit->isVisibleTo(m_pDetailDlg);
+    const bool wasNoEntryChosen = m_bNoEntryChosen;
+    m_bNoEntryChosen = none && m_nFindCount > 0 && !editing;
+    if (m_bNoEntryChosen != wasNoEntryChosen) {
+        updateNotice();
+        onShowDetailOrNoCalendar(m_nFindCount > 0);
+    }
 }
 
 void CCalendarUIContent::onAddNewCalendarContent()
@@ -493,6 +518,7 @@ void CCalendarUIContent::onAddNewCalendarContent()
     }
     m_pCalendarList->ClearViewSelect();
     m_pDetailDlg->NewContact();
+    m_bNoEntryChosen = false;
     onShowDetailOrNoCalendar(true);
     CAL_LOG_LEAVE();
 }
@@ -503,13 +529,26 @@ void CCalendarUIContent::onSetDetailEditDeleteEnabled(bool bShow)
         CAL_LOG_ARG_NULL();
         return;
     }
+    m_bEditEnabled = bShow;
     m_pDetailDlg->SetEditDeleteEnabled(bShow);
 }
 
 void CCalendarUIContent::onEditCalendarContent(int miid)
 {
-    // Editing starts from the detail panel's own Edit button.
-    Q_UNUSED(miid);
+    // Enter or a double click on the one selected row: edit it, as the detail
+    // panel's Edit button does, while that button could be pressed.
+    if (!m_pDetailDlg || !m_pCalendarList) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    QList<QString> titles;
+    QList<int> ids;
+    m_pCalendarList->GetSelectedCalendarIID(&titles, &ids);
+    auto *pEdit = m_pDetailDlg->findChild<CCalendarUIDetailEdit *>();
+    const bool editing = pEdit && pEdit->isVisibleTo(m_pDetailDlg);
+    if (!m_bKeysEnabled || !m_bEditEnabled || editing || ids != QList<int>{miid} || m_currentRecord.iid != miid)
+        return;
+    QMetaObject::invokeMethod(m_pDetailDlg, "onEditContentInfo");
 }
 
 void CCalendarUIContent::onShowDeleteProgress(int iMin, int iMax, QString progressText)
@@ -571,7 +610,9 @@ void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCou
         return;
     }
     m_nFindCount = iFindRecordCount;
+    m_nRecordCount = iRecordCount;
     m_pCountLabel->setText(recordCountText(iFindRecordCount));
+    updateNotice();
     // The search stays usable while any record exists, even when it finds none.
     SetListSearchSortEnabled(iRecordCount != 0, iFindRecordCount != 0);
     onShowDetailOrNoCalendar(iFindRecordCount != 0);
@@ -671,4 +712,97 @@ void CCalendarUIContent::onSelectAllRecords()
     }
     setRecordTypeButtonsDown(m_pAllButton);
     m_pCalendarList->SetRecortType(0);
+}
+
+void CCalendarUIContent::onReadingChanged(bool bReading)
+{
+    m_bReading = bReading;
+    updateNotice();
+}
+
+void CCalendarUIContent::updateNotice()
+{
+    if (!m_pNoCalendarText || !m_pNoCalendarIcon) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    const char *key = "IDS_STR_NOTICE_EMPTY";
+    if (!m_bDeviceAvailable)
+        key = "IDS_STR_NOTICE_NO_PHONE";
+    else if (m_bReading)
+        key = "IDS_STR_NOTICE_READING";
+    else if (m_nFindCount > 0 && m_bNoEntryChosen)
+        key = "IDS_STR_NOTICE_NO_SELECTION";
+    else if (m_nRecordCount > 0)
+        key = "IDS_STR_NOTICE_NO_MATCH";
+    m_pNoCalendarText->setText(T(key));
+    // Reading is no warning.
+    m_pNoCalendarIcon->setVisible(m_bDeviceAvailable ? !m_bReading && !(m_nFindCount > 0 && m_bNoEntryChosen) : true);
+}
+
+void CCalendarUIContent::initKeyboard()
+{
+    // Tab goes through the list side as it reads: search, the toolbar, the
+    // button bar, then the list.
+    QWidget *pList = m_pCalendarList ? m_pCalendarList->GetListView() : nullptr;
+    const QList<QWidget *> order = {m_pSearchLineEdit, m_pAddButton,  m_pDeleteButton,  m_pRefreshButton,
+                                    m_pCheckBox,       m_pAccountButton, m_pAllButton, m_pPendingButton,
+                                    m_pDoneButton,     pList};
+    for (int i = 1; i < order.size(); ++i) {
+        if (order.at(i - 1) && order.at(i))
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+
+    for (QPushButton *pButton : {m_pAllButton, m_pPendingButton, m_pDoneButton})
+        pButton->installEventFilter(this);
+
+    // Anywhere in the window; the page's own buttons decide whether they apply.
+    auto *pFind = new QShortcut(QKeySequence::Find, this);
+    connect(pFind, &QShortcut::activated, this, [this] {
+        if (!m_bKeysEnabled || !m_pSearchLineEdit || !m_pSearchLineEdit->isEnabled())
+            return;
+        m_pSearchLineEdit->setFocus(Qt::ShortcutFocusReason);
+        m_pSearchLineEdit->selectAll();
+    });
+    auto *pNew = new QShortcut(QKeySequence::New, this);
+    connect(pNew, &QShortcut::activated, this, [this] { pressByKey(m_pAddButton); });
+    auto *pRefresh = new QShortcut(QKeySequence::Refresh, this);
+    connect(pRefresh, &QShortcut::activated, this, [this] { pressByKey(m_pRefreshButton); });
+}
+
+bool CCalendarUIContent::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button that loses the focus lets go of its pressed look; the chosen
+    // record type keeps it when Tab moves on.
+    if (event->type() == QEvent::FocusOut) {
+        auto *pButton = qobject_cast<QPushButton *>(watched);
+        if (pButton && pButton->isDown()) {
+            QPointer<QPushButton> guarded(pButton);
+            QMetaObject::invokeMethod(
+                this,
+                [guarded] {
+                    if (guarded)
+                        guarded->setDown(true);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void CCalendarUIContent::pressByKey(QPushButton *pButton)
+{
+    if (m_bKeysEnabled && pButton && pButton->isVisible() && pButton->isEnabled())
+        pButton->click();
+}
+
+void CCalendarUIContent::setShortcutToolTips()
+{
+    auto withKey = [](const QString &text, const QKeySequence &key) {
+        return text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
+    };
+    m_pAddButton->setToolTip(withKey(T("IDS_STR_ADDNEW"), QKeySequence(QKeySequence::New)));
+    m_pDeleteButton->setToolTip(withKey(T("IDS_CORE_DELETE"), QKeySequence(Qt::Key_Delete)));
+    m_pRefreshButton->setToolTip(withKey(T("IDS_CORE_REFRESH"), QKeySequence(QKeySequence::Refresh)));
+    m_pSearchLineEdit->setToolTip(withKey(T("IDS_CORE_SEARCH"), QKeySequence(QKeySequence::Find)));
 }

@@ -47,6 +47,9 @@ public:
     void SetCalendarAccount(const QString &strAccount);
     void SetDefaultAccount(const QString &strAccount);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void ShowParentProgress(int iMin, int iMax, QString progressText);
     void SetParentPos(int delPossion, bool delResult, QString name, bool finished);
@@ -73,6 +76,7 @@ private slots:
     void onSelectPendingRecords();
     void onSelectDoneRecords();
     void onSelectAllRecords();
+    void onReadingChanged(bool bReading);
 
 private:
     void init();
@@ -86,6 +90,14 @@ private:
     // front when there is none) and a second "%d" as well.
     static QString recordCountText(int iCount);
     void setRecordTypeButtonsDown(QPushButton *pDown);
+    // Keyboard: tab order, the page's shortcuts, and the tooltips that name them.
+    void initKeyboard();
+    void setShortcutToolTips();
+    // Presses the button as a click would, when it can be pressed.
+    void pressByKey(QPushButton *pButton);
+    // The notice shown instead of the detail: reading, no phone, nothing
+    // matches the search or filter, or an empty phone.
+    void updateNotice();
 
     QVBoxLayout *m_pMainLayout = nullptr;
     QWidget *m_pTopWidget = nullptr;
@@ -125,5 +137,12 @@ private:
     CalendarRecord m_currentRecord;
     QString m_strAllAccount;
     int m_nFindCount = 0;
+    int m_nRecordCount = 0;
     bool m_bDeviceAvailable = false;
+    bool m_bReading = false;
+    // Entries are shown but none is chosen (the selection was cleared).
+    bool m_bNoEntryChosen = false;
+    // Off while a long operation runs (the page is greyed out).
+    bool m_bKeysEnabled = true;
+    bool m_bEditEnabled = false;
 };

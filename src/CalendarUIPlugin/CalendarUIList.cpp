@@ -151,6 +151,8 @@ void CCalendarUIList::setWidgetProperty()
     m_pListView->setHeaderHidden(true);
     m_pListView->setRootIsDecorated(false);
     m_pListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // However small the window, a few rows stay in view.
+    m_pListView->setMinimumHeight(3 * 47);
 }
 
 void CCalendarUIList::initConnectSignalSlot()
@@ -175,6 +177,7 @@ void CCalendarUIList::initConnectSignalSlot()
     connect(m_pListView, &CalendarListView::editCalendar, this, &CCalendarUIList::onEditCalendarContent);
     connect(m_pListView, &CalendarListView::updateCalendar, this, &CCalendarUIList::onUpdateCalendarFromMobile);
     connect(m_pListView, &CalendarListView::signDeleteRecords, this, &CCalendarUIList::onDeleteRecords);
+    connect(m_pListView, &CalendarListView::emptyAreaPressed, this, &CCalendarUIList::onEmptyAreaPressed);
     connect(m_pListView, &CalendarListView::signSelectedCountNumChange, this,
             &CCalendarUIList::signSelectedCountNumChange);
     connect(this, &CCalendarUIList::signalDelCalendar, m_pListView, &CalendarListView::signalDelCalendar);
@@ -240,7 +243,9 @@ void CCalendarUIList::SetLanguage()
     }
     m_pSearchEdit->SetDefaultText(trc("IDS_CORE_SEARCH"), true);
     m_pListView->SetLanguage();
-    // The proxy compares with the translated all-text.
+    if (m_pListModel)
+        m_pListModel->RetranslateStates();
+    // A text filter set from outside compares with the translated all-text.
     m_filterCurrent = false;
     CAL_LOG_LEAVE();
 }
@@ -358,6 +363,7 @@ void CCalendarUIList::beginReadCalendarThread()
     // From the working directory, like the page's other images
     CommonUtils::ShowMessage(this, trc("IDS_CORE_REFRESH_TEXT"), QStringLiteral("skin/default/images/refresh.gif"), 0);
     m_busyShown = true;
+    emit signReadingChanged(true);
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {
         // A worker that still runs would ignore start(); the read follows when
@@ -443,6 +449,7 @@ void CCalendarUIList::finishVisibleRun()
         if (m_busyShown) {
             CommonUtils::CloseMessage();
             m_busyShown = false;
+            emit signReadingChanged(false);
         }
         if (m_pSearchEdit)
             m_pSearchEdit->setFocusPolicy(Qt::StrongFocus);
@@ -547,7 +554,8 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
     const int role = Qt::UserRole + iRoleOffset;
     const bool sameInputs = m_filterCurrent && role == m_filterRole && strText == m_filterText &&
                             m_pSortFilterModel->GetAccountFilter() == m_accountFilter &&
-                            m_pSortFilterModel->GetRecordTypeFilter() == m_recordTypeFilter;
+                            m_pSortFilterModel->GetRecordTypeFilter() == m_recordTypeFilter &&
+                            m_pSortFilterModel->GetRecordStateFilter() == m_recordStateFilter;
     // The same filter over the same rows accepts the same rows: skip the pass.
     if (!sameInputs) {
         m_pSortFilterModel->setFilterRole(role);
@@ -556,6 +564,7 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
         m_filterText = strText;
         m_accountFilter = m_pSortFilterModel->GetAccountFilter();
         m_recordTypeFilter = m_pSortFilterModel->GetRecordTypeFilter();
+        m_recordStateFilter = m_pSortFilterModel->GetRecordStateFilter();
         m_filterCurrent = true;
     }
     // Rows that a wider search lets in again are appended out of order; keep
@@ -605,14 +614,9 @@ void CCalendarUIList::SetRecortType(int iType)
         return;
     }
     m_recordType = iType;
-    QString text;
-    if (iType == 1)
-        text = trc("IDS_STR_TIPS_RECORDTYPE_PENDING");
-    else if (iType == 2)
-        text = trc("IDS_STR_TIPS_RECORDTYPE_DONE");
-    else
-        text = trc("IDS_STR_TIPS_RECORDTYPE_ALL");
-    m_pSortFilterModel->SetRecordTypeFilter(text);
+    // By the rows' state keys, not their translated texts: a language switch
+    // must not change which rows are shown.
+    m_pSortFilterModel->SetRecordStateFilter(iType == RecordStatePending || iType == RecordStateDone ? iType : 0);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
     SortCalendar(0);
     CAL_LOG_LEAVE();
@@ -709,6 +713,16 @@ void CCalendarUIList::onShowCalendarDetailCurrentChange()
     m_detailOnClick = false;
     emit CalendarDetialChange();
     emit signEditDeleteCalendar(count == 1);
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIList::onEmptyAreaPressed()
+{
+    CAL_LOG_ENTER();
+    m_currentRecord = CalendarRecord();
+    m_detailOnClick = true;
+    emit CalendarDetialChange();
+    emit signEditDeleteCalendar(false);
     CAL_LOG_LEAVE();
 }
 

@@ -69,6 +69,8 @@ signals:
     void signSelectedCountNumChange(Qt::CheckState state);
     void signalDelCalendar();
     void signalUptCalendar();
+    // A read from the phone started (true) or its result is shown (false).
+    void signReadingChanged(bool bReading);
 
 public slots:
     void onShowCalendarDetail(const QModelIndex &selectedIndex);
@@ -86,6 +88,8 @@ public slots:
     void onDeleteResult(bool bSucess, int miid);
     void onCalendarUpdateFromDetail(const QModelIndex &selectedIndex, bool bSelected);
     void onShowCalendarDetailCurrentChange();
+    // Nothing is selected any more: the detail shows no entry.
+    void onEmptyAreaPressed();
 
 private:
     explicit CCalendarUIList(QWidget *parent = nullptr);
@@ -154,6 +158,7 @@ private:
     QString m_filterText;
     QString m_accountFilter;
     QString m_recordTypeFilter;
+    int m_recordStateFilter = -1;
     bool m_sortCurrent = false;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 

@@ -1,17 +1,20 @@
 #include "HostWindow.h"
 
+#include "Change.h"
 #include "CommonUtils.h"
 #include "GrayWindowAndProgessBarMeditor.h"
 #include "HostLog.h"
 #include "HostTexts.h"
 #include "PhoneSession.h"
 #include "PluginHost.h"
+#include "PluginInterfaces.h"
 #include "Startup.h"
 #include "StatusBarMgrPlugin.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kReseedCount = 60;
+constexpr int kReseedMax = 100000; // as --seed-count takes
 }
 
 HostWindow::HostWindow(PhoneSession *phone, QWidget *parent) : QMainWindow(parent), m_phone(phone)
@@ -135,7 +138,16 @@ bool HostWindow::startPage(const QString &pluginPath)
         showPageMessage(m_pluginHost->errorString());
         return false;
     }
+    updatePageMinimum();
     return true;
+}
+
+void HostWindow::updatePageMinimum()
+{
+    // The window never gets smaller than the page can be laid out in.
+    QWidget *page = m_pluginHost->uiPlugin() ? m_pluginHost->uiPlugin()->GetMainWidget() : nullptr;
+    if (page)
+        m_pageArea->setMinimumSize(page->minimumSizeHint());
 }
 
 void HostWindow::showPageMessage(const QString &detail)
@@ -168,6 +180,7 @@ void HostWindow::setLanguage(const QString &code)
     retranslate();
     m_pluginHost->notifyLanguageChanged();
     // Texts of another length may want the page laid out anew.
+    updatePageMinimum();
     m_pluginHost->fitPage(m_pageArea->rect());
 }
 
@@ -175,16 +188,31 @@ void HostWindow::onReseed()
 {
     if (!m_phone || !m_phone->isOpen())
         return;
+    QInputDialog input(this);
+    input.setObjectName(QStringLiteral("HostDialogReseedCount"));
+    input.setWindowTitle(windowTitle());
+    input.setWindowFlags(input.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    input.setInputMode(QInputDialog::IntInput);
+    input.setLabelText(HostTexts::text("IDS_HOST_RESEED_COUNT", "How many sample entries should the phone hold?"));
+    input.setIntRange(0, kReseedMax);
+    input.setIntStep(10);
+    input.setIntValue(m_reseedCount);
+    input.setOkButtonText(Change::tr(QStringLiteral("IDS_CORE_OK"), QStringLiteral("Core")));
+    input.setCancelButtonText(Change::tr(QStringLiteral("IDS_CORE_CANCEL"), QStringLiteral("Core")));
+    if (input.exec() != QDialog::Accepted)
+        return;
+    const int count = input.intValue();
+    m_reseedCount = count;
     const QString question =
         HostTexts::text("IDS_HOST_RESEED_CONFIRM", "Replace every entry on the phone with %1 sample entries? "
                                                    "Entries you added or changed will be lost.")
-            .arg(kReseedCount);
+            .arg(count);
     const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, windowTitle(), question,
                                                 QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"));
     if (answer != QMessageBox::Ok)
         return;
     QString error;
-    if (!m_phone->reseed(kReseedCount, error)) {
+    if (!m_phone->reseed(count, error)) {
         qCWarning(lcHost).noquote() << error;
         CommonUtils::ShowMessage(QMessageBox::Warning, this, windowTitle(), error);
     }

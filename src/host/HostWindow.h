@@ -51,6 +51,7 @@ private:
     void updatePhoneStatus();
     void showPageMessage(const QString &detail);
     void onReseed();
+    void updatePageMinimum();
 
     PluginContainer m_container;
     PhoneSession *m_phone = nullptr;
@@ -69,5 +70,6 @@ private:
     QActionGroup *m_languageGroup = nullptr;
     QString m_language = QStringLiteral("en");
     bool m_pageLocked = false;
+    int m_reseedCount = 60; // the last count chosen for a reseed
     bool m_shutDown = false;
 };

@@ -51,6 +51,7 @@ private slots:
     void rowValues_data();
     void rowValues();
     void allDayShowsTheSameDayInEveryZone();
+    void allDayRowShowsItsLastDay();
     void batchBuildsRowsInOrder();
     void batchSkipsRecordWithoutIidAndFields();
     void emptyOrMissingBatchChangesNothing();
@@ -170,6 +171,25 @@ void TestListModel::allDayShowsTheSameDayInEveryZone()
     List list;
     list.load({record(1, {{"allday", "1"}, {"endtime", stamp(end)}})});
     QCOMPARE(list.model->index(0, 0).data(TimeTextRole).toString(), QStringLiteral("2010-03-02 00:00"));
+}
+
+void TestListModel::allDayRowShowsItsLastDay()
+{
+    // An entry for 1 March ends at local midnight of 2 March: the row shows
+    // 1 March and keeps sorting by the stored end.
+    const QDateTime end(QDate(2010, 3, 2), QTime(0, 0), Qt::LocalTime);
+    List list;
+    list.load({record(1, {{"allday", "1"}, {"endtime", stamp(end)}}), record(2, {{"endtime", stamp(end)}})});
+    const QModelIndex allDay = list.model->index(0, 0);
+    QCOMPARE(allDay.data(TimeShownRole).toString(), QStringLiteral("2010-03-01"));
+    QCOMPARE(allDay.data(TimeTextRole).toString(), QStringLiteral("2010-03-02 00:00"));
+    QVERIFY(!list.model->index(1, 0).data(TimeShownRole).isValid());
+
+    // Saved as a timed entry, the row shows its time again.
+    list.model->AddRecord(record(1, {{"allday", "0"}, {"endtime", stamp(end)}}), -1, true);
+    QVERIFY(!list.model->index(0, 0).data(TimeShownRole).isValid());
+    list.model->AddRecord(record(2, {{"allday", "1"}, {"endtime", stamp(end)}}), -1, true);
+    QCOMPARE(list.model->index(1, 0).data(TimeShownRole).toString(), QStringLiteral("2010-03-01"));
 }
 
 void TestListModel::batchBuildsRowsInOrder()

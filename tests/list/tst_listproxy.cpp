@@ -83,6 +83,8 @@ private slots:
     void sortFollowsLocaleAwareOrder();
     void keptKeysMatchAPlainModel_data();
     void keptKeysMatchAPlainModel();
+    void stateKeyFilterSurvivesALanguageSwitch_data();
+    void stateKeyFilterSurvivesALanguageSwitch();
 };
 
 void TestListProxy::filter_data()
@@ -183,6 +185,53 @@ void TestListProxy::filter()
             QCOMPARE(shownIids(*proxy), shown);
             QCOMPARE(proxy->GetSearchText(), search);
         }
+    }
+}
+
+void TestListProxy::stateKeyFilterSurvivesALanguageSwitch_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("all") << 0 << "" << QList<int>({1, 2, 3, 4, 5});
+    QTest::newRow("pending") << 1 << "" << QList<int>({2, 4, 5});
+    QTest::newRow("done") << 2 << "" << QList<int>({1, 3});
+    QTest::newRow("unknown is all") << 7 << "" << QList<int>({1, 2, 3, 4, 5});
+    QTest::newRow("all, searched") << 0 << "l" << QList<int>({3, 4, 5});
+    QTest::newRow("pending, searched") << 1 << "l" << QList<int>({4, 5});
+}
+
+void TestListProxy::stateKeyFilterSurvivesALanguageSwitch()
+{
+    QFETCH(int, state);
+    QFETCH(QString, search);
+    QFETCH(QList<int>, shown);
+
+    // Rows built in English; the key decides, also for a plain model that
+    // carries it. A plain model without it falls back to the state text of
+    // the language in force.
+    List list;
+    list.load(filterRows());
+    const std::unique_ptr<QStandardItemModel> keyed = plainCopy(*list.model);
+    for (int row = 0; row < keyed->rowCount(); ++row)
+        keyed->setData(keyed->index(row, 0), list.model->index(row, 0).data(StateKeyRole), StateKeyRole);
+    CalendarListFilterSoftModel keyedProxy;
+    keyedProxy.setSourceModel(keyed.get());
+    const QString englishPending = text("IDS_STR_TIPS_RECORDTYPE_PENDING");
+
+    for (const char *language : {"en", "th", "ar", "en"}) {
+        QVERIFY(Change::SetLanguage(QString::fromLatin1(language)));
+        for (CalendarListFilterSoftModel *proxy : {list.proxy.get(), &keyedProxy}) {
+            proxy->SetRecordStateFilter(state);
+            proxy->setFilterRegExp(search);
+            QCOMPARE(shownIids(*proxy), shown);
+        }
+        // The rows' texts follow the language; their keys stay.
+        list.model->RetranslateStates();
+        const QModelIndex pendingRow = list.model->index(1, 0);
+        QCOMPARE(pendingRow.data(StateKeyRole).toInt(), int(RecordStatePending));
+        QCOMPARE(pendingRow.data(StateRole).toString(), text("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+        QCOMPARE(pendingRow.data(StateRole).toString() == englishPending, QByteArray(language) == "en");
     }
 }
 

@@ -196,7 +196,8 @@ void PagePluginTest::initBuildsTheNamedPage()
         QPushButton *button = host.button(name);
         QVERIFY2(button, name);
         QVERIFY2(!button->isEnabled(), name);
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        // Reached with Tab only: a click leaves the focus where it was.
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
     }
     for (const char *name :
          {"CalendarUIPlugin_TopWidget", "CalendarUIPlugin_CalendarContent_WidgetLeftFrame",
@@ -304,17 +305,18 @@ void PagePluginTest::notify()
     QVERIFY(host.init());
     QPushButton *add = host.button("ImageUIPlugin_ImageAddButton");
     QPushButton *pending = host.button("CalendarUIPlugin_ButtonPending");
-    const QString english = en("IDS_STR_ADDNEW");
+    // The tooltip names the button's shortcut.
+    const QString english = en("IDS_STR_ADDNEW") + QStringLiteral(" (Ctrl+N)");
     const QString noEntries = en("IDS_STR_NOCALENDAR");
     QCOMPARE(add->toolTip(), english);
 
     QVERIFY(Change::SetLanguage(QStringLiteral("pagea"), QStringLiteral(PAGE_TEST_TRANSLATIONS)));
     QCOMPARE(host.notify->Notify(event), 0);
-    QCOMPARE(add->toolTip(), translated ? QStringLiteral("New entry (A)") : english);
+    QCOMPARE(add->toolTip(), translated ? QStringLiteral("New entry (A) (Ctrl+N)") : english);
     QCOMPARE(host.countLabel()->text(), translated ? QStringLiteral("No entries (A)") : noEntries);
     // Also before any account was read.
     QCOMPARE(pending->toolTip() == QStringLiteral("Pending (A)"), translated);
-    QCOMPARE(host.button("CalendarUIPlugin_ButtonCalendarDelete")->toolTip() == QStringLiteral("Delete (A)"),
+    QCOMPARE(host.button("CalendarUIPlugin_ButtonCalendarDelete")->toolTip() == QStringLiteral("Delete (A) (Del)"),
              translated);
 }
 

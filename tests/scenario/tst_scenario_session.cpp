@@ -3,6 +3,8 @@
 
 #include "ScenarioHost.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -12,6 +14,8 @@ class TestScenarioSession : public QObject
 private slots:
     void loadSearchReconnect_data();
     void loadSearchReconnect();
+    void reseedAsksHowMany_data();
+    void reseedAsksHowMany();
 };
 
 void TestScenarioSession::loadSearchReconnect_data()
@@ -61,6 +65,52 @@ void TestScenarioSession::loadSearchReconnect()
     found.sort();
     QCOMPARE(found, expected);
     QCOMPARE(ScenarioHost::store().size(), 60);
+}
+
+void TestScenarioSession::reseedAsksHowMany_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected"); // entries afterwards
+    QTest::newRow("en, 25") << QStringLiteral("en") << QStringLiteral("25") << 25;
+    QTest::newRow("th, 250") << QStringLiteral("th") << QStringLiteral("250") << 250;
+    QTest::newRow("ar, cancelled") << QStringLiteral("ar") << QString() << 60;
+}
+
+void TestScenarioSession::reseedAsksHowMany()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+    ScenarioHost host;
+    QVERIFY(host.start(60, language));
+    QString label;
+    host.onNextDialog([&](QDialog *dialog) {
+        for (QLabel *l : dialog->findChildren<QLabel *>())
+            label += l->text();
+        QWidget *field = dialog->focusWidget();
+        if (typed.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Escape);
+            return;
+        }
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    const int asked = host.prompts().size();
+    QVERIFY(host.menu(QStringLiteral("HostActionReseed")));
+    QVERIFY(host.settle());
+    // The question is asked in the window's language.
+    QVERIFY(!label.isEmpty());
+    QCOMPARE(label == QStringLiteral("How many sample entries should the phone hold?"), language == QLatin1String("en"));
+    // Then the usual confirmation, with the number chosen; none when cancelled.
+    QCOMPARE(host.prompts().size(), asked + (typed.isEmpty() ? 0 : 1));
+    if (!typed.isEmpty())
+        QVERIFY(host.prompts().last().text.contains(typed));
+    QCOMPARE(ScenarioHost::store().size(), expected);
+    QStringList shown = host.shownTitles();
+    shown.sort();
+    QCOMPARE(shown, ScenarioHost::storedTitles());
 }
 
 QTEST_MAIN(TestScenarioSession)

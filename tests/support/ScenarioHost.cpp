@@ -11,12 +11,17 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -24,6 +29,54 @@
 
 namespace {
 constexpr int kTitleRole = Qt::UserRole + 2;
+
+// A paint device that keeps the text of every item drawn on it.
+class TextRecorder : public QPaintDevice
+{
+public:
+    class Engine : public QPaintEngine
+    {
+    public:
+        QStringList texts;
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &textItem) override { texts << textItem.text(); }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    explicit TextRecorder(const QSize &size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable Engine m_engine;
+};
 const char *const kFields[] = {"title", "summary", "location", "starttime", "endtime",
                                "allday", "repeat", "alarm", "x_account", "priority"};
 
@@ -75,12 +128,18 @@ bool ScenarioHost::start(int seedCount, const QString &language, const QSize &si
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return false;
+
     if (!m_window->startPage(PluginHost::defaultPluginPath())) {
         qWarning("page did not load: %s", qPrintable(m_window->pluginHost()->errorString()));
         return false;
     }
     m_phone->setConnected(true);
-    return settle();
+    if (!settle())
+        return false;
+    // Keys and the focus go to the active window, as for a user at it (the
+    // busy message of the first read was a window of its own).
+    m_window->activateWindow();
+    return QTest::qWaitForWindowActive(m_window.get());
 }
 
 bool ScenarioHost::settle(int timeoutMs)
@@ -241,4 +300,39 @@ QStringList ScenarioHost::storedTitles()
         titles << record.value(QStringLiteral("title"));
     titles.sort();
     return titles;
+}
+
+QStringList ScenarioHost::paintedRowTexts(int row) const
+{
+    QTreeView *view = listView();
+    QAbstractItemModel *rows = shownRows();
+    if (!view || !rows || row < 0 || row >= rows->rowCount())
+        return {};
+    const QModelIndex index = rows->index(row, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = QRect(QPoint(0, 0), QSize(view->viewport()->width(), view->sizeHintForRow(row)));
+    option.direction = view->layoutDirection();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    TextRecorder device(option.rect.size());
+    QPainter painter(&device);
+    view->itemDelegateForIndex(index)->paint(&painter, option, index);
+    painter.end();
+    return device.texts();
+}
+
+void ScenarioHost::onNextDialog(std::function<void(QDialog *)> hook)
+{
+    // Looked for from inside the dialog's own event loop, once it is up.
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, hook = std::move(hook)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        hook(dialog);
+    });
+    timer->start();
 }

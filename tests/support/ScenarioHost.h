@@ -24,6 +24,7 @@ class HostWindow;
 class PhoneSession;
 class QAbstractItemModel;
 class QAction;
+class QDialog;
 class QTreeView;
 
 // One record as the phone stores it: every field's values, in the order of
@@ -73,6 +74,10 @@ public:
     // Presses the status bar's Cancel.
     bool cancelProgress();
 
+    // Runs inside the next dialog of the window's own (an input dialog, not a
+    // message box) once it is shown; the hook answers it.
+    void onNextDialog(std::function<void(QDialog *)> hook);
+
     // Message boxes: each is recorded and answered by the next queued answer
     // (QMessageBox::StandardButton values), or by the default answer.
     void queueAnswers(const QList<int> &answers) { m_answers += answers; }
@@ -86,6 +91,8 @@ public:
     QAbstractItemModel *shownRows() const;
     QStringList shownTitles() const; // in the order shown
     QString shownText(const QString &objectName) const; // a label's, button's or edit's text
+    // The texts the list's painter draws for a shown row, line by line as drawn.
+    QStringList paintedRowTexts(int row) const;
 
     // What the phone holds, read straight through the SDK.
     static QList<StoredRecord> store();
