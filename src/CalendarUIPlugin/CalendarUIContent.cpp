@@ -413,6 +413,8 @@ void CCalendarUIContent::SetLanguage()
     m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
     m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
     m_pCalendarList->SetLanguage();
+    if (m_pDetailDlg)
+        m_pDetailDlg->SetLanguage();
     m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
     m_pCountLabel->setText(recordCountText(m_nFindCount));
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -73,36 +74,67 @@ void CCalendarUIDetailDlg::initWidget()
     m_pDetailEdit = new CCalendarUIDetailEdit(m_pStackedWidget);
 
     m_pTopWidget = new QWidget(m_pViewPage);
-    m_pTitleCaption = makeLabel(m_pTopWidget, Text("IDS_STR_TITLE"));
+    m_pTitleCaption = makeLabel(m_pTopWidget);
     m_pTitleScrollArea = new QScrollArea(m_pTopWidget);
     m_pTitleLabel = makeLabel(m_pTitleScrollArea);
 
     m_pViewScrollArea = new QScrollArea(m_pViewPage);
     m_pContentWidget = new QWidget(m_pViewScrollArea);
 
-    auto row = [this](QWidget *&widget, QLabel *&caption, QLabel *&value, const char *key) {
+    auto row = [this](QWidget *&widget, QLabel *&caption, QLabel *&value) {
         widget = new QWidget(m_pContentWidget);
-        caption = makeLabel(widget, Text(key));
+        caption = makeLabel(widget);
         value = makeLabel(widget);
     };
-    row(m_pLocationWidget, m_pLocationCaption, m_pLocationLabel, "IDS_STR_LOCATION");
-    row(m_pStartWidget, m_pStartCaption, m_pStartLabel, "IDS_STR_START_TIME");
-    row(m_pEndWidget, m_pEndCaption, m_pEndLabel, "IDS_STR_END_TIME");
+    row(m_pLocationWidget, m_pLocationCaption, m_pLocationLabel);
+    row(m_pStartWidget, m_pStartCaption, m_pStartLabel);
+    row(m_pEndWidget, m_pEndCaption, m_pEndLabel);
     m_pAlldayWidget = new QWidget(m_pContentWidget);
     m_pAlldayCheck = new QCheckBox(m_pAlldayWidget);
-    m_pAlldayLabel = makeLabel(m_pAlldayWidget, Text("IDS_STR_END_ALL_DAY_TASK"));
-    row(m_pSummaryWidget, m_pSummaryCaption, m_pSummaryLabel, "IDS_STR_SUMMARY");
-    row(m_pRepeatWidget, m_pRepeatCaption, m_pRepeatLabel, "IDS_STR_REPEATED");
-    row(m_pRemindWidget, m_pRemindCaption, m_pRemindLabel, "IDS_STR_REMIND");
+    m_pAlldayLabel = makeLabel(m_pAlldayWidget);
+    row(m_pSummaryWidget, m_pSummaryCaption, m_pSummaryLabel);
+    row(m_pRepeatWidget, m_pRepeatCaption, m_pRepeatLabel);
+    row(m_pRemindWidget, m_pRemindCaption, m_pRemindLabel);
 
     m_pButtonWidget = new QWidget(this);
-    m_pEditButton = new QPushButton(Text("IDS_STR_EDIT"), m_pButtonWidget);
-    m_pDeleteButton =
-        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_DELETE"), QStringLiteral("Core")), m_pButtonWidget);
-    m_pSaveButton =
-        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("Core")), m_pButtonWidget);
-    m_pCancelButton =
-        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_CANCEL"), QStringLiteral("Core")), m_pButtonWidget);
+    m_pEditButton = new QPushButton(m_pButtonWidget);
+    m_pDeleteButton = new QPushButton(m_pButtonWidget);
+    m_pSaveButton = new QPushButton(m_pButtonWidget);
+    m_pCancelButton = new QPushButton(m_pButtonWidget);
+    retranslate();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::retranslate()
+{
+    const auto core = [](const char *key) { return Change::tr(QString::fromLatin1(key), QStringLiteral("Core")); };
+    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
+    m_pEditButton->setText(Text("IDS_STR_EDIT"));
+    m_pDeleteButton->setText(core("IDS_CORE_DELETE"));
+    m_pSaveButton->setText(core("IDS_CORE_SAVE"));
+    m_pCancelButton->setText(core("IDS_CORE_CANCEL"));
+    const QKeySequence save(QKeySequence::Save);
+    const QKeySequence cancel(Qt::Key_Escape);
+    m_pSaveButton->setToolTip(Text("IDS_STR_SAVE_TIP").arg(save.toString(QKeySequence::NativeText)));
+    m_pCancelButton->setToolTip(Text("IDS_STR_CANCEL_TIP").arg(cancel.toString(QKeySequence::NativeText)));
+}
+
+void CCalendarUIDetailDlg::SetLanguage()
+{
+    CAL_LOG_ENTER();
+    retranslate();
+    // The view page's words (no title, the repeat rule) are in the old language.
+    const QString recordAccount = m_strRecordAccount;
+    setContactDetail(m_savedRecord);
+    m_strRecordAccount = recordAccount;
+    m_pDetailEdit->SetLanguage();
     CAL_LOG_LEAVE();
 }
 
@@ -225,6 +257,16 @@ void CCalendarUIDetailDlg::initConnectSignalSlot()
     connect(m_pEditButton, &QPushButton::clicked, this, &Self::onEditContentInfo);
     connect(m_pDeleteButton, &QPushButton::clicked, this, &Self::onDeleteRecord);
     connect(m_pDetailEdit, &CCalendarUIDetailEdit::DetailChanged, this, &Self::onDetailChanged);
+
+    // Keys of the edit form, wherever the focus is inside the panel.
+    m_pSaveShortcut = new QShortcut(QKeySequence::Save, this, this, [this] {
+        if (m_pSaveButton->isVisible() && m_pSaveButton->isEnabled())
+            onSaveButtonClicked();
+    }, Qt::WidgetWithChildrenShortcut);
+    m_pCancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] {
+        if (m_pCancelButton->isVisible() && m_pCancelButton->isEnabled())
+            onCancel();
+    }, Qt::WidgetWithChildrenShortcut);
     CAL_LOG_LEAVE();
 }
 
@@ -404,7 +446,7 @@ bool CCalendarUIDetailDlg::askSaveChanges()
 {
     const int answer = CommonUtils::ShowMessage(
         QMessageBox::Question, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_SAVE_CHANGE"),
-        QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"), QString(), false,
+        QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("IDS_CORE_DISCARD"), QString(), false,
         Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
     return answer == QMessageBox::Ok;
 }
@@ -460,6 +502,7 @@ void CCalendarUIDetailDlg::NewContact()
     setRemindLimit();
     m_pDetailEdit->SetRecordContent(m_currentRecord);
     ShowEditMode();
+    m_pDetailEdit->FocusTitle();
     CAL_LOG_LEAVE();
 }
 
@@ -475,6 +518,11 @@ void CCalendarUIDetailDlg::onEditContentInfo()
 void CCalendarUIDetailDlg::onSaveButtonClicked()
 {
     CAL_LOG_ENTER();
+    // Refused before anything is written: the form stays for the title.
+    if (refuseEmptyTitle()) {
+        CAL_LOG_LEAVE();
+        return;
+    }
     SaveContact();
     m_bEditDeleteEnabled = true;
     ShowViewMode();
@@ -486,6 +534,10 @@ bool CCalendarUIDetailDlg::SaveContact()
     CAL_LOG_ENTER();
     if (!m_pDetailEdit || !m_pLogic) {
         CAL_LOG_ARG_NULL();
+        return false;
+    }
+    if (refuseEmptyTitle()) {
+        CAL_LOG_LEAVE();
         return false;
     }
     m_pDetailEdit->GetRecordContent(m_currentRecord);
@@ -521,6 +573,18 @@ bool CCalendarUIDetailDlg::SaveContact()
         CAL_LOG_ARG_NULL();
     m_pLogic->GetSummaryInfo();
     CAL_LOG_LEAVE();
+    return true;
+}
+
+bool CCalendarUIDetailDlg::refuseEmptyTitle()
+{
+    // Entries the phone already holds may lack a title; only a new one must have one.
+    if (m_currentRecord.iid >= 0 || !m_pDetailEdit->IsTitleEmpty())
+        return false;
+    CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_TITLE_EMPTY"),
+                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), true,
+                             Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+    m_pDetailEdit->FocusTitle();
     return true;
 }
 

@@ -16,6 +16,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QShortcut;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -34,6 +35,8 @@ public:
     void SetEditDeleteEnabled(bool enabled);
     void SetCalendarAccount(const QString &account);
     void SetDefaultAccount(const QString &account);
+    // Every text again in the language now chosen.
+    void SetLanguage();
 
     // Words for a stored repeat rule; empty when the rule is not one we read.
     QString GetRepeatDescription(const QString &rule);
@@ -59,6 +62,7 @@ private:
     void assembleWidget();
     void setWidgetProterty();
     void initConnectSignalSlot();
+    void retranslate();
 
     void setContactDetail(const CalendarRecord &record);
     // true when the phone took the entry.
@@ -69,6 +73,8 @@ private:
     // Unsaved changes: true when the user chose to save them (the save ran).
     bool saveChangesIfAsked();
     void setRemindLimit();
+    // An entry without a title is not saved: says so and gives the title the focus.
+    bool refuseEmptyTitle();
 
     CCalendarUILogic *m_pLogic = nullptr;
     CalendarListModel *m_pListModel = nullptr;
@@ -119,4 +125,6 @@ private:
     QPushButton *m_pDeleteButton = nullptr;
     QPushButton *m_pSaveButton = nullptr;
     QPushButton *m_pCancelButton = nullptr;
+    QShortcut *m_pSaveShortcut = nullptr;
+    QShortcut *m_pCancelShortcut = nullptr;
 };

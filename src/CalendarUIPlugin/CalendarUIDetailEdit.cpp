@@ -1,6 +1,7 @@
 #include "CalendarUIDetailEdit.h"
 
 #include "CalendarLog.h"
+#include "CalendarNotesEdit.h"
 #include "CalendarRepeatRule.h"
 #include "CommonUtils.h"
 #include "CustomScrollBar.h"
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -29,6 +32,9 @@ const int kEditHeight = 25;
 const int kRowHeight = 32;
 const int kRowWidth = 305;
 const int kRemindAreaWidth = 311;
+const int kPopupPadding = 24;
+const int kNotesRowHeight = 80;
+const QTime kUntickedStart(9, 0);
 
 // Local wall-clock order of two moments, as the user reads them.
 bool isEarlier(const QDate &d1, const QTime &t1, const QDate &d2, const QTime &t2)
@@ -97,7 +103,7 @@ void CCalendarUIDetailEdit::initWidget()
 
     m_pSummaryWidget = new QWidget(m_pContentWidget);
     m_pSummaryCaption = makeCaption(Text("IDS_STR_SUMMARY"), kCaptionWidth, m_pSummaryWidget);
-    m_pSummaryEdit = new QLineEdit(m_pSummaryWidget);
+    m_pSummaryEdit = new CalendarNotesEdit(m_pSummaryWidget);
 
     m_pRepeatWidget = new QWidget(m_pContentWidget);
     m_pRepeatCaption = makeCaption(Text("IDS_STR_REPEATED"), kCaptionWidth, m_pRepeatWidget);
@@ -107,6 +113,7 @@ void CCalendarUIDetailEdit::initWidget()
     m_pRemindCaption = makeCaption(Text("IDS_STR_REMIND"), kCaptionWidth, m_pRemindWidget);
     m_pAddRemindButton = new QPushButton(m_pRemindWidget);
     m_pRemindArea = new QWidget(m_pContentWidget);
+    m_pExtraRemindLabel = new QLabel(m_pContentWidget);
     for (int i = 0; i < RemindRowCount; ++i) {
         m_pRemindRow[i] = new QWidget(m_pRemindArea);
         m_pDeleteRemindButton[i] = new QPushButton(m_pRemindRow[i]);
@@ -114,6 +121,36 @@ void CCalendarUIDetailEdit::initWidget()
         m_pRemindTimeEdit[i] = new QTimeEdit(m_pRemindRow[i]);
     }
     CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::SetLanguage()
+{
+    CAL_LOG_ENTER();
+    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
+    m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
+    for (QPushButton *button : m_pDeleteRemindButton)
+        button->setText(Text("IDS_STR_DELREMIND"));
+    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
+    UpdateRepeatItems(m_pStartDateEdit->date());
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::FocusTitle()
+{
+    m_pTitleEdit->setFocus(Qt::OtherFocusReason);
+    m_pTitleEdit->moveCursor(QTextCursor::End);
+}
+
+bool CCalendarUIDetailEdit::IsTitleEmpty() const
+{
+    return m_pTitleEdit->toPlainText().trimmed().isEmpty();
 }
 
 void CCalendarUIDetailEdit::initObjectName()
@@ -189,6 +226,7 @@ void CCalendarUIDetailEdit::assembleWidget()
     contentLayout->addWidget(m_pRepeatWidget);
     contentLayout->addWidget(m_pRemindWidget);
     contentLayout->addWidget(m_pRemindArea);
+    contentLayout->addWidget(m_pExtraRemindLabel);
     contentLayout->addStretch();
 
     m_pScrollArea->setWidget(m_pContentWidget);
@@ -216,17 +254,26 @@ void CCalendarUIDetailEdit::setWidgetProterty()
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pContentWidget->setStyleSheet(QStringLiteral("background-color:white"));
 
-    for (QWidget *row : {m_pLocationWidget, m_pSummaryWidget, m_pRepeatWidget})
+    for (QWidget *row : {m_pLocationWidget, m_pRepeatWidget})
         row->setFixedSize(kRowWidth, kRowHeight);
+    m_pSummaryWidget->setFixedSize(kRowWidth, kNotesRowHeight);
     for (QWidget *row : {m_pStartWidget, m_pEndWidget, m_pAlldayWidget})
         row->setFixedHeight(kRowHeight);
     m_pLocationEdit->setFixedHeight(kEditHeight);
-    m_pSummaryEdit->setFixedHeight(kEditHeight);
+    m_pSummaryEdit->setFixedHeight(kNotesRowHeight - 4);
     m_pRepeatCombo->setFixedHeight(kEditHeight);
     m_pAlldayCheck->setFixedWidth(15);
     m_pAlldayLabel->setTextFormat(Qt::PlainText);
 
     const QString timeFormat = QStringLiteral("hh:mm");
+    // Dates as the view page and the list write them; times and dates read
+    // left to right in every language.
+    const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit})
+        edit->setDisplayFormat(dateFormat);
+    for (QDateTimeEdit *edit : {static_cast<QDateTimeEdit *>(m_pStartDateEdit), static_cast<QDateTimeEdit *>(m_pStartTimeEdit),
+                                static_cast<QDateTimeEdit *>(m_pEndDateEdit), static_cast<QDateTimeEdit *>(m_pEndTimeEdit)})
+        edit->setLayoutDirection(Qt::LeftToRight);
     for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit})
         edit->setFixedSize(kEditWidth, kEditHeight);
     for (QTimeEdit *edit : {m_pStartTimeEdit, m_pEndTimeEdit}) {
@@ -246,12 +293,19 @@ void CCalendarUIDetailEdit::setWidgetProterty()
 
     m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
     m_pRemindArea->setFixedWidth(kRemindAreaWidth);
+    m_pExtraRemindLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_ExtraReminders"));
+    m_pExtraRemindLabel->setTextFormat(Qt::PlainText);
+    m_pExtraRemindLabel->setWordWrap(true);
+    m_pExtraRemindLabel->hide();
     for (int i = 0; i < RemindRowCount; ++i) {
         m_pDeleteRemindButton[i]->setText(Text("IDS_STR_DELREMIND"));
         m_pDeleteRemindButton[i]->setFixedWidth(kCaptionWidth);
         m_pRemindDateEdit[i]->setFixedSize(kEditWidth, kEditHeight);
         m_pRemindTimeEdit[i]->setFixedSize(kEditWidth, kEditHeight);
         m_pRemindTimeEdit[i]->setDisplayFormat(timeFormat);
+        m_pRemindDateEdit[i]->setDisplayFormat(dateFormat);
+        m_pRemindDateEdit[i]->setLayoutDirection(Qt::LeftToRight);
+        m_pRemindTimeEdit[i]->setLayoutDirection(Qt::LeftToRight);
         showRemindRow(i, false);
     }
     CAL_LOG_LEAVE();
@@ -263,9 +317,10 @@ void CCalendarUIDetailEdit::initConnectSignalSlot()
     using Self = CCalendarUIDetailEdit;
     connect(m_pTitleEdit, &QTextEdit::textChanged, this, &Self::onDetailChange);
     connect(m_pLocationEdit, &QLineEdit::textChanged, this, &Self::onDetailChange);
-    connect(m_pSummaryEdit, &QLineEdit::textChanged, this, &Self::onDetailChange);
+    connect(m_pSummaryEdit, &QPlainTextEdit::textChanged, this, &Self::onDetailChange);
     connect(m_pAlldayCheck, &QCheckBox::clicked, this, &Self::onDetailChange);
     connect(m_pAlldayCheck, &QCheckBox::clicked, this, &Self::onAlldayClick);
+    connect(m_pRepeatCombo, &QComboBox::currentIndexChanged, this, &Self::onRepeatRowChange);
     connect(m_pRepeatCombo, &QComboBox::currentIndexChanged, this, &Self::onDetailChange);
     connect(m_pAddRemindButton, &QPushButton::clicked, this, &Self::onAddRemind);
     connect(m_pAddRemindButton, &QPushButton::clicked, this, &Self::onDetailChange);
@@ -318,6 +373,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_startTime = m_endTime = now;
     m_filledStart = m_filledEnd = FilledMoment();
     m_otherFields.clear();
+    m_extraAlarms.clear();
     // Remembered reminder times belong to one editing run; a record filled
     // afterwards must not get another record's times back.
     for (int i = 0; i < RemindRowCount; ++i) {
@@ -327,8 +383,15 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     }
 
     if (record.details.isEmpty()) {
+        // A new entry takes the next full hour and lasts one hour.
+        const QDateTime start = QDateTime(today, QTime(now.hour(), 0)).addSecs(3600);
+        const QDateTime end = start.addSecs(3600);
+        m_startDate = start.date();
+        m_startTime = start.time();
+        m_endDate = end.date();
+        m_endTime = end.time();
         m_pRemindArea->show();
-        setRemindRow(0, today, now);
+        setRemindRow(0, m_startDate, m_startTime);
         showRemindRow(0, true);
         m_iVisibleRemindCount = 1;
     } else {
@@ -358,6 +421,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
                 for (int i = 0; i < RemindRowCount; ++i)
                     showRemindRow(i, false);
                 const int count = qMin<int>(detail.values.size(), RemindRowCount);
+                m_extraAlarms = detail.values.mid(count);
                 for (int j = 0; j < count; ++j) {
                     QDate date = today;
                     QTime time = now;
@@ -407,8 +471,11 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_endTime = m_pEndTimeEdit->time();
 
     UpdateRepeatItems(m_startDate);
-    m_pRepeatCombo->setCurrentIndex(CalendarRepeatRule::KindToRow(m_iRepeatKind, m_startDate));
+    m_pRepeatCombo->setCurrentIndex(repeatRowOfKind(m_iRepeatKind));
     resizeRemindArea();
+
+    m_pExtraRemindLabel->setVisible(!m_extraAlarms.isEmpty());
+    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
 
     m_bFilled = true;
     if (!m_pAddRemindButton->isEnabled() && m_iVisibleRemindCount < effectiveRemindRows())
@@ -439,16 +506,17 @@ void CCalendarUIDetailEdit::GetRecordContent(CalendarRecord &record)
     m_fieldList.append(
         field(CalendarFieldName::StartTime, {storedText(startDate, m_pStartTimeEdit->time(), m_filledStart)}));
     m_fieldList.append(field(CalendarFieldName::EndTime, {storedText(endDate, m_pEndTimeEdit->time(), m_filledEnd)}));
-    const int kind = CalendarRepeatRule::RowToKind(m_pRepeatCombo->currentIndex(), startDate);
+    const int kind = repeatKindOfRow(m_pRepeatCombo->currentIndex());
     m_fieldList.append(field(CalendarFieldName::Repeat, {GetRepeatRule(kind, startDate)}));
 
     QList<QString> alarms;
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (m_bRemindInUse[i])
             alarms.append(storedText(m_pRemindDateEdit[i]->date(), m_pRemindTimeEdit[i]->time(), m_filledRemind[i]));
     }
-    // Rows beyond the limit are not saved; an "alarm" field without a value is
-    // not written at all.
+    // Stored reminders the form has no row for go back as they came.
+    alarms.append(m_extraAlarms);
+    // An "alarm" field without a value is not written at all.
     if (!alarms.isEmpty())
         m_fieldList.append(field(CalendarFieldName::Alarm, alarms));
     m_fieldList.append(m_otherFields);
@@ -465,7 +533,7 @@ void CCalendarUIDetailEdit::SetMaxRemindCount(int limit)
 
 void CCalendarUIDetailEdit::ResetRemindTimes()
 {
-    for (int i = 0; i < effectiveRemindRows(); ++i)
+    for (int i = 0; i < RemindRowCount; ++i)
         m_rememberRemindTime[i].setHMS(24, 60, 60, 0);
 }
 
@@ -522,25 +590,56 @@ void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
                << Text("IDS_STR_EVERY_MONTH_DAY").arg(d) << Text("IDS_STR_EVERY_YEAR").arg(month).arg(d);
     }
 
-    int firstLabelRow = 4;
-    if (w <= 5) {
-        m_pRepeatCombo->setItemText(2, Text("IDS_STR_WORKDAY"));
-        if (m_pRepeatCombo->count() != 9)
-            m_pRepeatCombo->insertItem(3, Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
-    } else {
-        m_pRepeatCombo->setItemText(2, Text("IDS_STR_WEEKEND"));
-        if (m_pRepeatCombo->count() == 9) {
-            // The kind-3 row goes; when it was selected, the row now in its
-            // place (every week) is.
-            const bool wasCurrent = m_pRepeatCombo->currentIndex() == 3;
-            m_pRepeatCombo->removeItem(3);
-            if (wasCurrent)
-                m_pRepeatCombo->setCurrentIndex(3);
-        }
-        firstLabelRow = 3;
-    }
+    // The chosen kind stays what it is and is only relabelled for the new
+    // start; the kind-3 row, which a weekend start has no use for, stays
+    // while it is the chosen one.
+    const int kind = m_iRepeatKind;
+    const bool weekend = w >= 6;
+    const bool kind3Row = !weekend || kind == CalendarRepeatRule::EveryTwoWeeksWorkday;
+    m_bRelabelling = true;
+    if (kind3Row && m_pRepeatCombo->count() != 9)
+        m_pRepeatCombo->insertItem(3, QString());
+    else if (!kind3Row && m_pRepeatCombo->count() == 9)
+        m_pRepeatCombo->removeItem(3);
+    m_pRepeatCombo->setItemText(0, Text("IDS_STR_ONCE"));
+    m_pRepeatCombo->setItemText(1, Text("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->setItemText(2, weekend ? Text("IDS_STR_WEEKEND") : Text("IDS_STR_WORKDAY"));
+    int firstLabelRow = 3;
+    if (kind3Row)
+        m_pRepeatCombo->setItemText(firstLabelRow++, Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
     for (int i = 0; i < labels.size(); ++i)
         m_pRepeatCombo->setItemText(firstLabelRow + i, labels.at(i));
+    m_pRepeatCombo->setCurrentIndex(repeatRowOfKind(kind));
+    m_bRelabelling = false;
+    fitRepeatPopup();
+}
+
+int CCalendarUIDetailEdit::repeatKindOfRow(int row) const
+{
+    // Without the kind-3 row every row from 3 on stands one kind further.
+    return (m_pRepeatCombo->count() < 9 && row > 2) ? row + 1 : row;
+}
+
+int CCalendarUIDetailEdit::repeatRowOfKind(int kind) const
+{
+    return (m_pRepeatCombo->count() < 9 && kind > 3) ? kind - 1 : kind;
+}
+
+void CCalendarUIDetailEdit::onRepeatRowChange(int row)
+{
+    if (m_bRelabelling || row < 0)
+        return;
+    m_iRepeatKind = repeatKindOfRow(row);
+}
+
+void CCalendarUIDetailEdit::fitRepeatPopup()
+{
+    // The list opens wide enough for the longest label.
+    int widest = 0;
+    const QFontMetrics metrics(m_pRepeatCombo->font());
+    for (int i = 0; i < m_pRepeatCombo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(m_pRepeatCombo->itemText(i)));
+    m_pRepeatCombo->view()->setMinimumWidth(widest + 2 * kPopupPadding);
 }
 
 QString CCalendarUIDetailEdit::GetWeekdayName(int weekday)
@@ -669,7 +768,7 @@ QString CCalendarUIDetailEdit::storedText(const QDate &date, const QTime &time, 
 
 void CCalendarUIDetailEdit::onDetailChange()
 {
-    if (!m_bFilled)
+    if (!m_bFilled || m_bRelabelling)
         return;
     m_bChanged = true;
     emit DetailChanged();
@@ -757,7 +856,7 @@ void CCalendarUIDetailEdit::applyStartChange()
         m_endTime = m_startTime;
         setEndEdits(m_endDate, m_endTime);
     }
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (m_bRemindInUse[i] && isEarlier(m_startDate, m_startTime, m_remindDate[i], m_remindTime[i])) {
             setRemindRow(i, m_startDate, m_startTime);
             break;
@@ -783,7 +882,7 @@ void CCalendarUIDetailEdit::applyEndChange()
 
 void CCalendarUIDetailEdit::applyRemindChange()
 {
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (!m_bRemindInUse[i])
             continue;
         m_remindDate[i] = m_pRemindDateEdit[i]->date();
@@ -809,7 +908,7 @@ void CCalendarUIDetailEdit::applyAlldayClick()
         m_bAllday = true;
         m_rememberStartTime = m_startTime;
         m_rememberEndTime = m_endTime;
-        for (int i = 0; i < effectiveRemindRows(); ++i) {
+        for (int i = 0; i < RemindRowCount; ++i) {
             if (m_bRemindInUse[i])
                 m_rememberRemindTime[i] = m_pRemindTimeEdit[i]->time();
         }
@@ -829,12 +928,17 @@ void CCalendarUIDetailEdit::applyAlldayClick()
         m_pStartTimeEdit->setTime(m_rememberStartTime);
     if (m_rememberEndTime.isValid())
         m_pEndTimeEdit->setTime(m_rememberEndTime);
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (m_bRemindInUse[i] && m_rememberRemindTime[i].isValid())
             m_pRemindTimeEdit[i]->setTime(m_rememberRemindTime[i]);
     }
-    if (m_rememberStartTime == midnight && m_rememberEndTime == midnight)
+    if (m_rememberStartTime == midnight && m_rememberEndTime == midnight) {
+        // Created all-day: nothing to restore, so an hour in the morning
+        // rather than an entry from midnight to midnight.
+        m_pStartTimeEdit->setTime(kUntickedStart);
+        m_pEndTimeEdit->setTime(kUntickedStart.addSecs(3600));
         return;
+    }
     m_pEndDateEdit->setDate(m_endDate);
 }
 
@@ -872,8 +976,10 @@ void CCalendarUIDetailEdit::onAddRemind()
     CAL_LOG_ENTER();
     if (m_pRemindArea->isHidden())
         m_pRemindArea->show();
+    // The limit counts the rows in use, not their places: a stored entry may
+    // hold more reminders than the limit lets the user add.
     int free = -1;
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount && m_iVisibleRemindCount < effectiveRemindRows(); ++i) {
         if (!m_bRemindInUse[i]) {
             free = i;
             break;

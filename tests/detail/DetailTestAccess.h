@@ -4,6 +4,7 @@
 // them: the widgets, by role.
 
 #include "CalendarUIDetailDlg.h"
+#include "CalendarNotesEdit.h"
 #include "CalendarUIDetailEdit.h"
 #include "CommonUtils.h"
 
@@ -26,7 +27,7 @@ public:
 
     static QTextEdit *title(Edit *e) { return e->m_pTitleEdit; }
     static QLineEdit *location(Edit *e) { return e->m_pLocationEdit; }
-    static QLineEdit *summary(Edit *e) { return e->m_pSummaryEdit; }
+    static CalendarNotesEdit *summary(Edit *e) { return e->m_pSummaryEdit; }
     static QDateEdit *startDate(Edit *e) { return e->m_pStartDateEdit; }
     static QTimeEdit *startTime(Edit *e) { return e->m_pStartTimeEdit; }
     static QDateEdit *endDate(Edit *e) { return e->m_pEndDateEdit; }

@@ -242,3 +242,36 @@ QStringList ScenarioHost::storedTitles()
     titles.sort();
     return titles;
 }
+
+StoredRecord ScenarioHost::stored(int id)
+{
+    for (const StoredRecord &record : store()) {
+        if (record.id == id)
+            return record;
+    }
+    return StoredRecord();
+}
+
+int ScenarioHost::addStored(const QMap<QString, QStringList> &fields)
+{
+    void *record = nullptr;
+    int id = -1;
+    KOVA_CalSrv_BeginTransaction(0);
+    if (KOVA_CalSrv_Record_CreateNew(0, &record) == 0 && record) {
+        bool ok = true;
+        for (auto it = fields.cbegin(); ok && it != fields.cend(); ++it) {
+            const QByteArray field = it.key().toLatin1();
+            ok = KOVA_CalSrv_Record_SetValueType(record, field.constData(), -1, -1, nullptr) == 0;
+            for (const QString &value : it.value()) {
+                ok = ok && KOVA_CalSrv_Record_SetFieldValue(record, field.constData(),
+                                                            reinterpret_cast<const KOVA_WCHAR *>(value.utf16())) == 0;
+            }
+            ok = ok && KOVA_CalSrv_Record_SetValue(record, field.constData()) == 0;
+        }
+        if (!ok || KOVA_CalSrv_Record_AddNew(record, &id) != 0)
+            id = -1;
+        KOVA_CalSrv_Record_Release(record);
+    }
+    KOVA_CalSrv_EndTransaction(0);
+    return id;
+}

@@ -90,6 +90,10 @@ public:
     // What the phone holds, read straight through the SDK.
     static QList<StoredRecord> store();
     static QStringList storedTitles(); // sorted
+    static StoredRecord stored(int id);
+    // Writes an entry straight to the phone (as another program would);
+    // its id, or -1 when the phone refused it.
+    static int addStored(const QMap<QString, QStringList> &fields);
 
 private:
     std::unique_ptr<PhoneSession> m_phone;
