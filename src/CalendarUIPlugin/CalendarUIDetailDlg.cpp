@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -144,6 +144,14 @@ void CCalendarUIDetailDlg::initObjectName()
     m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TopWidget"));
     m_pTitleLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title"));
     m_pTitleScrollArea->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TitleScorll"));
+    const QString prefix = QStringLiteral("CalendarUIPlugin_CalendarUIDetail_");
+    const std::pair<QWidget *, const char *> named[] = {
+        {m_pEditButton, "ButtonEdit"},       {m_pDeleteButton, "ButtonDelete"},  {m_pSaveButton, "ButtonSave"},
+        {m_pCancelButton, "ButtonCancel"},   {m_pLocationLabel, "ViewLocation"}, {m_pStartLabel, "ViewStart"},
+        {m_pEndLabel, "ViewEnd"},            {m_pSummaryLabel, "ViewSummary"},   {m_pRepeatLabel, "ViewRepeat"},
+        {m_pRemindLabel, "ViewRemind"},      {m_pContentWidget, "ViewContent"},  {m_pStackedWidget, "Pages"}};
+    for (const auto &[widget, name] : named)
+        widget->setObjectName(prefix + QLatin1String(name));
 }
 
 void CCalendarUIDetailDlg::assembleWidget()
@@ -258,15 +266,6 @@ void CCalendarUIDetailDlg::initConnectSignalSlot()
     connect(m_pDeleteButton, &QPushButton::clicked, this, &Self::onDeleteRecord);
     connect(m_pDetailEdit, &CCalendarUIDetailEdit::DetailChanged, this, &Self::onDetailChanged);
 
-    // Keys of the edit form, wherever the focus is inside the panel.
-    m_pSaveShortcut = new QShortcut(QKeySequence::Save, this, this, [this] {
-        if (m_pSaveButton->isVisible() && m_pSaveButton->isEnabled())
-            onSaveButtonClicked();
-    }, Qt::WidgetWithChildrenShortcut);
-    m_pCancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] {
-        if (m_pCancelButton->isVisible() && m_pCancelButton->isEnabled())
-            onCancel();
-    }, Qt::WidgetWithChildrenShortcut);
     CAL_LOG_LEAVE();
 }
 
@@ -605,6 +604,25 @@ void CCalendarUIDetailDlg::onCancel()
     m_bEditDeleteEnabled = true;
     ShowViewMode();
     CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the form's fields leave alone come here, wherever the focus is
+    // inside the panel.
+    const bool editing = m_pStackedWidget->currentIndex() == 1;
+    if (editing && event->matches(QKeySequence::Save)) {
+        if (m_pSaveButton->isEnabled())
+            onSaveButtonClicked();
+        event->accept();
+        return;
+    }
+    if (editing && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        onCancel();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void CCalendarUIDetailDlg::onDeleteRecord()

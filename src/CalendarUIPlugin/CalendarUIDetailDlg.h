@@ -16,7 +16,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QShortcut;
+class QKeyEvent;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -46,6 +46,9 @@ public:
 
 signals:
     void signDeleteRecord(int lID);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void onSaveButtonClicked();
@@ -125,6 +128,4 @@ private:
     QPushButton *m_pDeleteButton = nullptr;
     QPushButton *m_pSaveButton = nullptr;
     QPushButton *m_pCancelButton = nullptr;
-    QShortcut *m_pSaveShortcut = nullptr;
-    QShortcut *m_pCancelShortcut = nullptr;
 };

@@ -51,6 +51,18 @@ void currentMinute(QDate &date, QTime &time)
     time = QTime(now.time().hour(), now.time().minute());
 }
 
+// Dates as the view page and the list write them. Times and dates read left
+// to right in every language: the direction is set before the format, which
+// an edit lays out in the direction it has then.
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("hh:mm");
+
+void readLeftToRight(QDateTimeEdit *edit, const QString &format)
+{
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setDisplayFormat(format);
+}
+
 QLabel *makeCaption(const QString &text, int width, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -156,6 +168,20 @@ bool CCalendarUIDetailEdit::IsTitleEmpty() const
 void CCalendarUIDetailEdit::initObjectName()
 {
     m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TopWidget"));
+    const QString prefix = QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_");
+    const std::pair<QWidget *, const char *> named[] = {
+        {m_pTitleEdit, "Title"},         {m_pLocationEdit, "Location"}, {m_pStartDateEdit, "StartDate"},
+        {m_pStartTimeEdit, "StartTime"}, {m_pEndDateEdit, "EndDate"},   {m_pEndTimeEdit, "EndTime"},
+        {m_pAlldayCheck, "Allday"},      {m_pSummaryEdit, "Summary"},   {m_pRepeatCombo, "Repeat"},
+        {m_pAddRemindButton, "AddRemind"}, {m_pContentWidget, "Content"}};
+    for (const auto &[widget, name] : named)
+        widget->setObjectName(prefix + QLatin1String(name));
+    for (int i = 0; i < RemindRowCount; ++i) {
+        const QString row = QString::number(i);
+        m_pRemindDateEdit[i]->setObjectName(prefix + QStringLiteral("RemindDate") + row);
+        m_pRemindTimeEdit[i]->setObjectName(prefix + QStringLiteral("RemindTime") + row);
+        m_pDeleteRemindButton[i]->setObjectName(prefix + QStringLiteral("DeleteRemind") + row);
+    }
 }
 
 void CCalendarUIDetailEdit::assembleWidget()
@@ -265,20 +291,13 @@ void CCalendarUIDetailEdit::setWidgetProterty()
     m_pAlldayCheck->setFixedWidth(15);
     m_pAlldayLabel->setTextFormat(Qt::PlainText);
 
-    const QString timeFormat = QStringLiteral("hh:mm");
-    // Dates as the view page and the list write them; times and dates read
-    // left to right in every language.
-    const QString dateFormat = QStringLiteral("yyyy-MM-dd");
-    for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit})
-        edit->setDisplayFormat(dateFormat);
-    for (QDateTimeEdit *edit : {static_cast<QDateTimeEdit *>(m_pStartDateEdit), static_cast<QDateTimeEdit *>(m_pStartTimeEdit),
-                                static_cast<QDateTimeEdit *>(m_pEndDateEdit), static_cast<QDateTimeEdit *>(m_pEndTimeEdit)})
-        edit->setLayoutDirection(Qt::LeftToRight);
-    for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit})
+    for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit}) {
         edit->setFixedSize(kEditWidth, kEditHeight);
+        readLeftToRight(edit, kDateFormat);
+    }
     for (QTimeEdit *edit : {m_pStartTimeEdit, m_pEndTimeEdit}) {
         edit->setFixedSize(kEditWidth, kEditHeight);
-        edit->setDisplayFormat(timeFormat);
+        readLeftToRight(edit, kTimeFormat);
     }
 
     m_pRepeatCombo->addItem(Text("IDS_STR_ONCE"));
@@ -302,10 +321,8 @@ void CCalendarUIDetailEdit::setWidgetProterty()
         m_pDeleteRemindButton[i]->setFixedWidth(kCaptionWidth);
         m_pRemindDateEdit[i]->setFixedSize(kEditWidth, kEditHeight);
         m_pRemindTimeEdit[i]->setFixedSize(kEditWidth, kEditHeight);
-        m_pRemindTimeEdit[i]->setDisplayFormat(timeFormat);
-        m_pRemindDateEdit[i]->setDisplayFormat(dateFormat);
-        m_pRemindDateEdit[i]->setLayoutDirection(Qt::LeftToRight);
-        m_pRemindTimeEdit[i]->setLayoutDirection(Qt::LeftToRight);
+        readLeftToRight(m_pRemindDateEdit[i], kDateFormat);
+        readLeftToRight(m_pRemindTimeEdit[i], kTimeFormat);
         showRemindRow(i, false);
     }
     CAL_LOG_LEAVE();

@@ -213,16 +213,23 @@ QList<StoredRecord> ScenarioHost::store()
                 StoredRecord record;
                 KOVA_CalSrv_RecordSet_GetCurrentID(set, &record.id);
                 for (const char *field : kFields) {
+                    // Every value of every occurrence ("alarm" holds its reminders as the
+                    // values of one occurrence).
                     for (int occurrence = 0; occurrence < 64; ++occurrence) {
-                        int type = 0;
-                        int subType = 0;
-                        KOVA_WCHAR *param = nullptr;
-                        KOVA_WCHAR *value = nullptr;
-                        if (KOVA_CalSrv_RecordSet_GetValueByField(set, field, occurrence, 0, &type, &subType, &param,
-                                                                  &value) != 0)
+                        int index = 0;
+                        for (; index < 64; ++index) {
+                            int type = 0;
+                            int subType = 0;
+                            KOVA_WCHAR *param = nullptr;
+                            KOVA_WCHAR *value = nullptr;
+                            if (KOVA_CalSrv_RecordSet_GetValueByField(set, field, occurrence, index, &type, &subType,
+                                                                      &param, &value) != 0)
+                                break;
+                            takeText(param);
+                            record.fields[QString::fromLatin1(field)] << takeText(value);
+                        }
+                        if (index == 0)
                             break;
-                        takeText(param);
-                        record.fields[QString::fromLatin1(field)] << takeText(value);
                     }
                 }
                 result << record;
