@@ -342,7 +342,10 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
         return;
     }
     m_pCalendarList->SetCalendarListDeviceAvaible(bAvailable);
-    if (m_pListModel && m_pListModel->rowCount() == 0 && m_pStackedWidget) {
+    if (m_pDetailDlg)
+        m_pDetailDlg->SetDeviceAvailable(bAvailable);
+    if (m_pListModel && m_pListModel->rowCount() == 0 && m_pStackedWidget &&
+        !(m_pDetailDlg && m_pDetailDlg->HasUnsavedEdit())) {
         m_pStackedWidget->setCurrentIndex(0);
     }
     CAL_LOG_LEAVE();
@@ -471,7 +474,8 @@ void CCalendarUIContent::onShowDetailOrNoCalendar(bool bHaveCalendar)
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pStackedWidget->setCurrentIndex(bHaveCalendar ? 1 : 0);
+    // An unsaved edit stays in view while the list is away (phone pulled out).
+    m_pStackedWidget->setCurrentIndex(bHaveCalendar || m_pDetailDlg->HasUnsavedEdit() ? 1 : 0);
     m_pCheckBox->setEnabled(bHaveCalendar);
 }
 

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using CalendarRepeatRule::Text;
@@ -419,7 +420,7 @@ void CCalendarUIDetailDlg::ShowViewMode()
 {
     m_pStackedWidget->setCurrentIndex(0);
     m_pSaveButton->hide();
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     m_pCancelButton->hide();
     m_pCancelButton->setEnabled(false);
     m_pEditButton->show();
@@ -432,7 +433,7 @@ void CCalendarUIDetailDlg::ShowEditMode()
 {
     m_pStackedWidget->setCurrentIndex(1);
     m_pSaveButton->show();
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     m_pCancelButton->show();
     m_pCancelButton->setEnabled(true);
     m_pEditButton->hide();
@@ -452,14 +453,14 @@ bool CCalendarUIDetailDlg::askSaveChanges()
 
 bool CCalendarUIDetailDlg::saveChangesIfAsked()
 {
-    if (!m_pSaveButton->isEnabled())
+    if (!m_bUnsaved)
         return false;
     if (askSaveChanges()) {
         SaveContact();
         return true;
     }
     // The user dropped the changes.
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     return false;
 }
 
@@ -473,6 +474,23 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
     CAL_LOG_ENTER();
     if (!m_pSaveButton) {
         CAL_LOG_ARG_NULL();
+        return;
+    }
+    // Without a phone the edit could be neither saved nor shown again: it
+    // stays until the phone is back, and the user is asked then.
+    if (m_bUnsaved && !m_bDeviceAvailable) {
+        CAL_LOG_LEAVE();
+        return;
+    }
+    // Back from a reconnection: the reload announces entries while it runs;
+    // the user is asked once, after it, about the edit that waited.
+    if (m_bUnsaved && m_bAskAfterReconnect) {
+        m_pendingRecord = record;
+        if (!m_bAskQueued) {
+            m_bAskQueued = true;
+            QTimer::singleShot(0, this, &CCalendarUIDetailDlg::askAfterReconnect);
+        }
+        CAL_LOG_LEAVE();
         return;
     }
     if (saveChangesIfAsked()) {
@@ -489,7 +507,7 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
 void CCalendarUIDetailDlg::NewContact()
 {
     CAL_LOG_ENTER();
-    if (m_pSaveButton && m_pSaveButton->isEnabled()) {
+    if (m_bUnsaved) {
         if (!askSaveChanges())
             return;
         // A failed save keeps the form with what the user typed.
@@ -565,7 +583,7 @@ bool CCalendarUIDetailDlg::SaveContact()
     if (isNew && newId != -1)
         m_currentRecord.iid = newId;
     m_savedRecord = m_currentRecord;
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     if (m_pListModel)
         m_pListModel->AddRecord(m_savedRecord, -1, true);
     else
@@ -636,7 +654,50 @@ void CCalendarUIDetailDlg::onDeleteRecord()
 void CCalendarUIDetailDlg::onDetailChanged()
 {
     if (m_pSaveButton)
-        m_pSaveButton->setEnabled(true);
+        setUnsaved(true);
+}
+
+void CCalendarUIDetailDlg::setUnsaved(bool unsaved)
+{
+    m_bUnsaved = unsaved;
+    m_pSaveButton->setEnabled(unsaved && m_bDeviceAvailable);
+}
+
+void CCalendarUIDetailDlg::SetDeviceAvailable(bool available)
+{
+    m_bDeviceAvailable = available;
+    m_bAskAfterReconnect = available && m_bUnsaved;
+    m_pSaveButton->setEnabled(m_bUnsaved && available);
+}
+
+void CCalendarUIDetailDlg::askAfterReconnect()
+{
+    CAL_LOG_ENTER();
+    m_bAskQueued = false;
+    m_bAskAfterReconnect = false;
+    if (!m_bUnsaved || !m_bDeviceAvailable) {
+        CAL_LOG_LEAVE();
+        return;
+    }
+    const CalendarRecord announced = m_pendingRecord;
+    m_pendingRecord = CalendarRecord();
+    if (askSaveChanges()) {
+        // The saved entry becomes the list's current one and comes back here.
+        if (SaveContact() && m_pStackedWidget->currentIndex() == 1) {
+            m_bEditDeleteEnabled = true;
+            setContactDetail(m_savedRecord);
+            ShowViewMode();
+        }
+    } else {
+        setUnsaved(false);
+        SetContact(announced);
+    }
+    CAL_LOG_LEAVE();
+}
+
+bool CCalendarUIDetailDlg::HasUnsavedEdit() const
+{
+    return m_bUnsaved && m_pStackedWidget->currentIndex() == 1;
 }
 
 void CCalendarUIDetailDlg::SetEditDeleteEnabled(bool enabled)

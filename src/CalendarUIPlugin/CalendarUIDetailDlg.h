@@ -37,6 +37,9 @@ public:
     void SetDefaultAccount(const QString &account);
     // Every text again in the language now chosen.
     void SetLanguage();
+    // Without a phone nothing can be saved; an unsaved edit waits for it.
+    void SetDeviceAvailable(bool available);
+    bool HasUnsavedEdit() const;
 
     // Words for a stored repeat rule; empty when the rule is not one we read.
     QString GetRepeatDescription(const QString &rule);
@@ -78,6 +81,9 @@ private:
     void setRemindLimit();
     // An entry without a title is not saved: says so and gives the title the focus.
     bool refuseEmptyTitle();
+    // Unsaved changes; Save is enabled for them while a phone is there.
+    void setUnsaved(bool unsaved);
+    void askAfterReconnect();
 
     CCalendarUILogic *m_pLogic = nullptr;
     CalendarListModel *m_pListModel = nullptr;
@@ -89,6 +95,11 @@ private:
     CalendarRecord m_currentRecord;
     CalendarRecord m_savedRecord;
     bool m_bEditDeleteEnabled = false;
+    bool m_bUnsaved = false;
+    bool m_bDeviceAvailable = true;
+    bool m_bAskAfterReconnect = false;
+    bool m_bAskQueued = false;
+    CalendarRecord m_pendingRecord;
 
     // View page
     QVBoxLayout *m_pMainLayout = nullptr;

@@ -192,11 +192,15 @@ void TestScenarioEdit::pullOutDuringEdit()
     QCOMPARE(ScenarioHost::stored(id).value(QStringLiteral("title")), storedTitle);
     // The panel shows the selected entry, ready for the next edit.
     QTRY_VERIFY(!s.inEditMode());
-    QStringList selected;
-    for (const QModelIndex &index : s.host.listView()->selectionModel()->selectedIndexes())
-        selected << index.data(Qt::UserRole + 2).toString();
-    QCOMPARE(selected.size(), 1);
-    QCOMPARE(s.shown("Title"), selected.first());
+    // After Save the saved entry is the current one; after Discard the page is
+    // as after any load, showing the first entry.
+    const QModelIndexList selected = s.host.listView()->selectionModel()->selectedRows();
+    const QString expected = answer == kSave ? storedTitle : s.host.shownTitles().value(0);
+    QCOMPARE(s.shown("Title"), expected);
+    if (answer == kSave) {
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(Qt::UserRole + 2).toString(), expected);
+    }
     QVERIFY(!s.shown("ViewStart").isEmpty());
     QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonEdit"))->isEnabled());
     QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonDelete"))->isEnabled());
@@ -410,4 +414,5 @@ void TestScenarioEdit::untickAlldayGivesAnHour()
 
 QTEST_MAIN(TestScenarioEdit)
 #include "tst_scenario_edit.moc"
+
 
