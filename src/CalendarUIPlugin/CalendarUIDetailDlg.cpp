@@ -25,6 +25,8 @@ using CalendarRepeatRule::Text;
 namespace {
 
 const int kCaptionWidth = 75;
+const int kTitleCaptionWidth = 45;
+const int kCaptionGap = 12;
 const int kRowHeight = 32;
 const int kButtonWidth = 75;
 
@@ -127,10 +129,30 @@ void CCalendarUIDetailDlg::retranslate()
     m_pCancelButton->setToolTip(Text("IDS_STR_CANCEL_TIP").arg(cancel.toString(QKeySequence::NativeText)));
 }
 
+void CCalendarUIDetailDlg::alignRows()
+{
+    // Values sit next to their captions in either direction, whatever the
+    // direction of their own text; the caption column is as wide as the
+    // widest caption of the language.
+    const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    for (QLabel *value :
+         {m_pTitleLabel, m_pLocationLabel, m_pStartLabel, m_pEndLabel, m_pSummaryLabel, m_pRepeatLabel, m_pRemindLabel})
+        value->setAlignment(side | Qt::AlignVCenter);
+    const QList<QLabel *> captions = {m_pLocationCaption, m_pStartCaption, m_pEndCaption,
+                                      m_pSummaryCaption,  m_pRepeatCaption, m_pRemindCaption};
+    int widest = 0;
+    for (QLabel *caption : captions)
+        widest = qMax(widest, caption->fontMetrics().horizontalAdvance(caption->text()));
+    const int width = qBound(kTitleCaptionWidth, widest + kCaptionGap, kCaptionWidth);
+    for (QLabel *caption : captions)
+        caption->setFixedWidth(width);
+}
+
 void CCalendarUIDetailDlg::SetLanguage()
 {
     CAL_LOG_ENTER();
     retranslate();
+    alignRows();
     // The view page's words (no title, the repeat rule) are in the old language.
     const QString recordAccount = m_strRecordAccount;
     setContactDetail(m_savedRecord);
@@ -233,7 +255,15 @@ void CCalendarUIDetailDlg::setWidgetProterty()
     m_pAlldayCheck->setEnabled(false);
     m_pAlldayCheck->setChecked(true);
 
-    m_pContentWidget->setStyleSheet(QStringLiteral("background-color:white"));
+    // The title row is as white as the rows below it.
+    for (QWidget *widget : {m_pContentWidget, m_pTopWidget, m_pTitleScrollArea->viewport()}) {
+        if (widget->objectName().isEmpty())
+            widget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TitleViewport"));
+        widget->setAttribute(Qt::WA_StyledBackground);
+        widget->setStyleSheet(QStringLiteral("#%1{background-color:white}").arg(widget->objectName()));
+    }
+    m_pTitleLabel->setStyleSheet(QStringLiteral("background-color:white"));
+    alignRows();
     m_pViewScrollArea->setFrameShape(QFrame::NoFrame);
     m_pViewScrollArea->setWidgetResizable(true);
     m_pViewScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pViewScrollArea));

@@ -69,6 +69,7 @@ private:
     void setWidgetProterty();
     void initConnectSignalSlot();
     void retranslate();
+    void alignRows();
 
     void setContactDetail(const CalendarRecord &record);
     // true when the phone took the entry.

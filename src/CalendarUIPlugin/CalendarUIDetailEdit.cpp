@@ -63,6 +63,12 @@ void readLeftToRight(QDateTimeEdit *edit, const QString &format)
     edit->setDisplayFormat(format);
 }
 
+void whiteBackground(QWidget *widget)
+{
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setStyleSheet(QStringLiteral("#%1{background-color:white}").arg(widget->objectName()));
+}
+
 QLabel *makeCaption(const QString &text, int width, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -278,7 +284,11 @@ void CCalendarUIDetailEdit::setWidgetProterty()
     m_pScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pScrollArea));
     m_pScrollArea->setHorizontalScrollBar(new CustomScrollBar(Qt::Horizontal, m_pScrollArea));
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pContentWidget->setStyleSheet(QStringLiteral("background-color:white"));
+    // White behind the rows and the title alike; for these widgets only, so
+    // that the fields' own looks (the repeat selector's list and its
+    // highlighted row) stay as the style draws them.
+    whiteBackground(m_pContentWidget);
+    whiteBackground(m_pTopWidget);
 
     for (QWidget *row : {m_pLocationWidget, m_pRepeatWidget})
         row->setFixedSize(kRowWidth, kRowHeight);
