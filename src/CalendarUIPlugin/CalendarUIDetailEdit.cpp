@@ -475,11 +475,15 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     // A text edit lays a long unbroken text out in time that grows with the
     // square of its length (minutes for a megabyte); no phone field holds more
     // than a fraction of this, and saving cuts to the field's length anyway.
-    const int kMaxTitleLength = 4096;
-    int titleLength = qMin<int>(m_strTitle.size(), kMaxTitleLength);
-    if (titleLength < m_strTitle.size() && m_strTitle.at(titleLength - 1).isHighSurrogate())
-        --titleLength; // not half a character
-    m_pTitleEdit->setPlainText(m_strTitle.left(titleLength));
+    // The notes field wraps its lines like the title and is capped alike.
+    const auto capped = [](const QString &text) {
+        const int kMaxLength = 4096;
+        int length = qMin<int>(text.size(), kMaxLength);
+        if (length < text.size() && text.at(length - 1).isHighSurrogate())
+            --length; // not half a character
+        return text.left(length);
+    };
+    m_pTitleEdit->setPlainText(capped(m_strTitle));
     m_pLocationEdit->setText(m_strLocation);
     m_pStartTimeEdit->setTime(m_startTime);
     m_pStartDateEdit->setDate(m_startDate);
@@ -490,7 +494,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_pAlldayCheck->setChecked(m_bAllday);
     m_pStartTimeEdit->setEnabled(!m_bAllday);
     m_pEndTimeEdit->setEnabled(!m_bAllday);
-    m_pSummaryEdit->setText(m_strDescription);
+    m_pSummaryEdit->setText(capped(m_strDescription));
     // The members follow what the edits could show (an edit clamps to its range).
     m_startDate = m_pStartDateEdit->date();
     m_startTime = m_pStartTimeEdit->time();
