@@ -96,6 +96,33 @@ public:
     QString shown(const char *name) const { return host.shownText(kDetail + QLatin1String(name)); }
 };
 
+QString shownMoment(const QString &stored)
+{
+    QDateTime utc = QDateTime::fromString(stored, QStringLiteral("yyyyMMdd'T'hhmmss'Z'"));
+    utc.setTimeSpec(Qt::UTC);
+    return utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
+// The view page shows every field of the entry as the phone holds it.
+void verifyShownIsStored(const ScenarioHost &host, int id)
+{
+    const StoredRecord r = ScenarioHost::stored(id);
+    QVERIFY(r.id == id);
+    auto shown = [&](const char *name) { return host.shownText(kDetail + QLatin1String(name)); };
+    QCOMPARE(shown("Title"), r.value(QStringLiteral("title")));
+    QCOMPARE(shown("ViewLocation"), r.value(QStringLiteral("location")));
+    QCOMPARE(shown("ViewSummary"), r.value(QStringLiteral("summary")));
+    if (r.value(QStringLiteral("allday")) != QLatin1String("1")) {
+        QCOMPARE(shown("ViewStart"), shownMoment(r.value(QStringLiteral("starttime"))));
+        QCOMPARE(shown("ViewEnd"), shownMoment(r.value(QStringLiteral("endtime"))));
+    }
+    QStringList alarms;
+    for (const QString &alarm : r.fields.value(QStringLiteral("alarm")))
+        alarms << shownMoment(alarm);
+    QCOMPARE(shown("ViewRemind"), alarms.join(QStringLiteral("\r\n")));
+    QCOMPARE(shown("ViewRepeat").isEmpty(), r.value(QStringLiteral("repeat")).isEmpty());
+}
+
 } // namespace
 
 class TestScenarioEdit : public QObject
@@ -153,8 +180,7 @@ void TestScenarioEdit::remindersKeptOnSave()
     QCOMPARE(record.fields.value(QStringLiteral("alarm")), alarms);
     QCOMPARE(record.value(QStringLiteral("x_account")), stored);
     // The page shows what the phone holds.
-    QCOMPARE(s.shown("Title"), QStringLiteral("Reminded again"));
-    QCOMPARE(s.shown("ViewRemind").split(QStringLiteral("\r\n")).size(), reminders);
+    verifyShownIsStored(s.host, id);
 }
 
 void TestScenarioEdit::pullOutDuringEdit_data()
@@ -200,6 +226,7 @@ void TestScenarioEdit::pullOutDuringEdit()
     if (answer == kSave) {
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().data(Qt::UserRole + 2).toString(), expected);
+        verifyShownIsStored(s.host, id);
     }
     QVERIFY(!s.shown("ViewStart").isEmpty());
     QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonEdit"))->isEnabled());
@@ -247,6 +274,7 @@ void TestScenarioEdit::startDateKeepsRepeatKind()
         QVERIFY(repeat->currentText() != before);
     QVERIFY(s.save());
     QCOMPARE(ScenarioHost::stored(id).value(QStringLiteral("repeat")), savedRule);
+    verifyShownIsStored(s.host, id);
     QVERIFY(!s.shown("ViewRepeat").isEmpty());
 }
 
@@ -364,7 +392,7 @@ void TestScenarioEdit::newEntryAndKeys()
     QCOMPARE(saved.value(QStringLiteral("starttime")), stamp(start));
     QCOMPARE(saved.value(QStringLiteral("endtime")), stamp(end));
     QCOMPARE(saved.fields.value(QStringLiteral("alarm")), QStringList{stamp(start)});
-    QCOMPARE(s.shown("Title"), QStringLiteral("Planning"));
+    verifyShownIsStored(s.host, saved.id);
 
     // Escape with nothing changed leaves the form without asking.
     QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonEdit")));
