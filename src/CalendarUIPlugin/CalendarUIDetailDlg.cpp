@@ -12,10 +12,10 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -138,7 +138,7 @@ void CCalendarUIDetailDlg::alignRows()
     for (QLabel *value :
          {m_pTitleLabel, m_pLocationLabel, m_pStartLabel, m_pEndLabel, m_pSummaryLabel, m_pRepeatLabel, m_pRemindLabel})
         value->setAlignment(side | Qt::AlignVCenter);
-    const QList<QLabel *> captions = {m_pLocationCaption, m_pStartCaption, m_pEndCaption,
+    const QList<QLabel *> captions = {m_pLocationCaption, m_pStartCaption,  m_pEndCaption,
                                       m_pSummaryCaption,  m_pRepeatCaption, m_pRemindCaption};
     int widest = 0;
     for (QLabel *caption : captions)
@@ -169,10 +169,10 @@ void CCalendarUIDetailDlg::initObjectName()
     m_pTitleScrollArea->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TitleScorll"));
     const QString prefix = QStringLiteral("CalendarUIPlugin_CalendarUIDetail_");
     const std::pair<QWidget *, const char *> named[] = {
-        {m_pEditButton, "ButtonEdit"},       {m_pDeleteButton, "ButtonDelete"},  {m_pSaveButton, "ButtonSave"},
-        {m_pCancelButton, "ButtonCancel"},   {m_pLocationLabel, "ViewLocation"}, {m_pStartLabel, "ViewStart"},
-        {m_pEndLabel, "ViewEnd"},            {m_pSummaryLabel, "ViewSummary"},   {m_pRepeatLabel, "ViewRepeat"},
-        {m_pRemindLabel, "ViewRemind"},      {m_pContentWidget, "ViewContent"},  {m_pStackedWidget, "Pages"}};
+        {m_pEditButton, "ButtonEdit"},     {m_pDeleteButton, "ButtonDelete"},  {m_pSaveButton, "ButtonSave"},
+        {m_pCancelButton, "ButtonCancel"}, {m_pLocationLabel, "ViewLocation"}, {m_pStartLabel, "ViewStart"},
+        {m_pEndLabel, "ViewEnd"},          {m_pSummaryLabel, "ViewSummary"},   {m_pRepeatLabel, "ViewRepeat"},
+        {m_pRemindLabel, "ViewRemind"},    {m_pContentWidget, "ViewContent"},  {m_pStackedWidget, "Pages"}};
     for (const auto &[widget, name] : named)
         widget->setObjectName(prefix + QLatin1String(name));
 }

@@ -6,15 +6,15 @@
 #include "CommonUtils.h"
 #include "CustomScrollBar.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -176,9 +176,9 @@ void CCalendarUIDetailEdit::initObjectName()
     m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TopWidget"));
     const QString prefix = QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_");
     const std::pair<QWidget *, const char *> named[] = {
-        {m_pTitleEdit, "Title"},         {m_pLocationEdit, "Location"}, {m_pStartDateEdit, "StartDate"},
-        {m_pStartTimeEdit, "StartTime"}, {m_pEndDateEdit, "EndDate"},   {m_pEndTimeEdit, "EndTime"},
-        {m_pAlldayCheck, "Allday"},      {m_pSummaryEdit, "Summary"},   {m_pRepeatCombo, "Repeat"},
+        {m_pTitleEdit, "Title"},           {m_pLocationEdit, "Location"}, {m_pStartDateEdit, "StartDate"},
+        {m_pStartTimeEdit, "StartTime"},   {m_pEndDateEdit, "EndDate"},   {m_pEndTimeEdit, "EndTime"},
+        {m_pAlldayCheck, "Allday"},        {m_pSummaryEdit, "Summary"},   {m_pRepeatCombo, "Repeat"},
         {m_pAddRemindButton, "AddRemind"}, {m_pContentWidget, "Content"}};
     for (const auto &[widget, name] : named)
         widget->setObjectName(prefix + QLatin1String(name));

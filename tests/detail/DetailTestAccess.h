@@ -3,8 +3,8 @@
 // Reaches into the detail panel and the edit form the way a user would see
 // them: the widgets, by role.
 
-#include "CalendarUIDetailDlg.h"
 #include "CalendarNotesEdit.h"
+#include "CalendarUIDetailDlg.h"
 #include "CalendarUIDetailEdit.h"
 #include "CommonUtils.h"
 

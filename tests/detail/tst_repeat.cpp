@@ -368,8 +368,7 @@ void TestRepeat::savedFromStartDate_data()
     QTest::newRow("Monday, row 8 is yearly") << mon << QString() << 8 << 8 << "YM1 6+ 14 #0";
     QTest::newRow("weekly Tuesday rule, Monday start") << mon << "W1 TU #0" << -1 << 4 << "W1 MO #0";
     QTest::newRow("weekend rule, Monday start") << mon << "W1 SA SU #0" << -1 << 2 << "W1 MO TU WE TH FR #0";
-    QTest::newRow("kind 3 rule, Saturday start") << sat << "W2 MO TU WE TH FR #0" << -1 << 3
-                                                 << "W2 MO TU WE TH FR #0";
+    QTest::newRow("kind 3 rule, Saturday start") << sat << "W2 MO TU WE TH FR #0" << -1 << 3 << "W2 MO TU WE TH FR #0";
     QTest::newRow("monthly day rule of another day") << mon << "MD1 05 #0" << -1 << 7 << "MD1 14 #0";
     QTest::newRow("unread rule stores nothing") << mon << "W1 MO TU #0" << -1 << 0 << QString();
 }

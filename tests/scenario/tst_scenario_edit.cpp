@@ -59,10 +59,7 @@ class Session
 public:
     ScenarioHost host;
 
-    bool refresh()
-    {
-        return host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh")) && host.settle();
-    }
+    bool refresh() { return host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh")) && host.settle(); }
     bool chooseAccount(const QString &account)
     {
         auto *button = host.find<QPushButton>(QStringLiteral("CalendarUIPlugin_ButtonAccount"));
@@ -152,7 +149,8 @@ void TestScenarioEdit::remindersKeptOnSave_data()
     const QString mail = QStringLiteral("user@example.com");
     QTest::newRow("mail account, two reminders") << mail << mail + ";Exchange" << 2;
     QTest::newRow("mail account, five reminders") << mail << mail + ";Exchange" << 5;
-    QTest::newRow("phone account, five reminders") << "Phone" << "Phone" << 5;
+    QTest::newRow("phone account, five reminders") << "Phone"
+                                                   << "Phone" << 5;
 }
 
 void TestScenarioEdit::remindersKeptOnSave()
@@ -240,12 +238,14 @@ void TestScenarioEdit::startDateKeepsRepeatKind_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("savedRule");
     // 2026-11-14 is a Saturday, 2027-11-14 a Sunday, 2025-11-18 a Tuesday, 2026-11-18 a Wednesday.
-    QTest::newRow("two weeks on workdays, weekend start")
-        << QDate(2026, 11, 14) << "W2 MO TU WE TH FR #0" << "W2 MO TU WE TH FR #0";
-    QTest::newRow("two weeks on workdays, weekday start")
-        << QDate(2025, 11, 18) << "W2 MO TU WE TH FR #0" << "W2 MO TU WE TH FR #0";
-    QTest::newRow("monthly by weekday, relabelled") << QDate(2025, 11, 18) << "MP1 3+ TU #0" << "MP1 3+ WE #0";
-    QTest::newRow("weekly, relabelled") << QDate(2026, 11, 14) << "W1 SA #0" << "W1 SU #0";
+    QTest::newRow("two weeks on workdays, weekend start") << QDate(2026, 11, 14) << "W2 MO TU WE TH FR #0"
+                                                          << "W2 MO TU WE TH FR #0";
+    QTest::newRow("two weeks on workdays, weekday start") << QDate(2025, 11, 18) << "W2 MO TU WE TH FR #0"
+                                                          << "W2 MO TU WE TH FR #0";
+    QTest::newRow("monthly by weekday, relabelled") << QDate(2025, 11, 18) << "MP1 3+ TU #0"
+                                                    << "MP1 3+ WE #0";
+    QTest::newRow("weekly, relabelled") << QDate(2026, 11, 14) << "W1 SA #0"
+                                        << "W1 SU #0";
 }
 
 void TestScenarioEdit::startDateKeepsRepeatKind()
@@ -299,8 +299,8 @@ void TestScenarioEdit::datesAndTimesReadLeftToRight()
     {
         const char *name;
         QString text;
-    } fields[] = {{"StartDate", QStringLiteral("2015-11-17")}, {"StartTime", QStringLiteral("12:45")},
-                  {"EndDate", QStringLiteral("2015-11-17")},   {"EndTime", QStringLiteral("13:45")},
+    } fields[] = {{"StartDate", QStringLiteral("2015-11-17")},   {"StartTime", QStringLiteral("12:45")},
+                  {"EndDate", QStringLiteral("2015-11-17")},     {"EndTime", QStringLiteral("13:45")},
                   {"RemindDate0", QStringLiteral("2015-11-17")}, {"RemindTime0", QStringLiteral("12:30")}};
     for (const auto &field : fields) {
         auto *edit = s.host.find<QDateTimeEdit>(kEdit + QLatin1String(field.name));
@@ -442,5 +442,3 @@ void TestScenarioEdit::untickAlldayGivesAnHour()
 
 QTEST_MAIN(TestScenarioEdit)
 #include "tst_scenario_edit.moc"
-
-

@@ -29,8 +29,8 @@ void collect(const QWidget *widget, const QString &path, QStringList &out)
 {
     if (!widget->isVisibleTo(widget->window()))
         return;
-    const QString here = path + QLatin1Char('/') + QLatin1String(widget->metaObject()->className()) +
-                         QLatin1Char(':') + widget->objectName();
+    const QString here = path + QLatin1Char('/') + QLatin1String(widget->metaObject()->className()) + QLatin1Char(':') +
+                         widget->objectName();
     QStringList texts;
     if (auto *label = qobject_cast<const QLabel *>(widget))
         texts << label->text();
@@ -146,10 +146,14 @@ void TestScenarioLanguage::switchedPageEqualsFreshPage_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("en to ar") << "en" << "ar";
-    QTest::newRow("th to ar") << "th" << "ar";
-    QTest::newRow("ar to en") << "ar" << "en";
-    QTest::newRow("en to th") << "en" << "th";
+    QTest::newRow("en to ar") << "en"
+                              << "ar";
+    QTest::newRow("th to ar") << "th"
+                              << "ar";
+    QTest::newRow("ar to en") << "ar"
+                              << "en";
+    QTest::newRow("en to th") << "en"
+                              << "th";
 }
 
 void TestScenarioLanguage::switchedPageEqualsFreshPage()

@@ -95,9 +95,7 @@ void TestScenarioLook::valuesBesideCaptions()
     QVERIFY(host.clickRow(QStringLiteral("Review")) && host.settle());
 
     const QImage window = host.window()->grab().toImage();
-    auto pixelAt = [&](QWidget *w, QPoint p) {
-        return window.pixel(w->mapTo(host.window(), p));
-    };
+    auto pixelAt = [&](QWidget *w, QPoint p) { return window.pixel(w->mapTo(host.window(), p)); };
     // The title row is as white as the rows below it.
     auto *title = host.find<QLabel>(kDetail + QStringLiteral("Title"));
     auto *content = host.widget(kDetail + QStringLiteral("ViewContent"));
@@ -114,10 +112,10 @@ void TestScenarioLook::valuesBesideCaptions()
         const QPair<int, int> ink = inkColumns(image, image.pixel(image.width() / 2, 0));
         QVERIFY2(ink.first >= 0, name);
         if (rtl)
-            QVERIFY2(ink.second >= image.width() - 8, qPrintable(QStringLiteral("%1 ends at %2 of %3")
-                                                                     .arg(QLatin1String(name))
-                                                                     .arg(ink.second)
-                                                                     .arg(image.width())));
+            QVERIFY2(
+                ink.second >= image.width() - 8,
+                qPrintable(
+                    QStringLiteral("%1 ends at %2 of %3").arg(QLatin1String(name)).arg(ink.second).arg(image.width())));
         else
             QVERIFY2(ink.first <= 8, name);
     }

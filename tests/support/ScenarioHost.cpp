@@ -24,8 +24,8 @@
 
 namespace {
 constexpr int kTitleRole = Qt::UserRole + 2;
-const char *const kFields[] = {"title", "summary", "location", "starttime", "endtime",
-                               "allday", "repeat", "alarm", "x_account", "priority"};
+const char *const kFields[] = {"title",  "summary", "location", "starttime", "endtime",
+                               "allday", "repeat",  "alarm",    "x_account", "priority"};
 
 QString takeText(KOVA_WCHAR *text)
 {

@@ -84,7 +84,7 @@ public:
     // What the page shows.
     QTreeView *listView() const;
     QAbstractItemModel *shownRows() const;
-    QStringList shownTitles() const; // in the order shown
+    QStringList shownTitles() const;                    // in the order shown
     QString shownText(const QString &objectName) const; // a label's, button's or edit's text
 
     // What the phone holds, read straight through the SDK.
