@@ -322,7 +322,7 @@ void CCalendarUIDetailEdit::setWidgetProterty()
 
     m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
     m_pRemindArea->setFixedWidth(kRemindAreaWidth);
-    m_pExtraRemindLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_ExtraReminders"));
+    m_pExtraRemindLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_ExtraReminders"));
     m_pExtraRemindLabel->setTextFormat(Qt::PlainText);
     m_pExtraRemindLabel->setWordWrap(true);
     m_pExtraRemindLabel->hide();

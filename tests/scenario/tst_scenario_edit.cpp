@@ -151,6 +151,10 @@ void TestScenarioEdit::remindersKeptOnSave_data()
     QTest::newRow("mail account, five reminders") << mail << mail + ";Exchange" << 5;
     QTest::newRow("phone account, five reminders") << "Phone"
                                                    << "Phone" << 5;
+    // More than the form has rows for, as another program may store.
+    QTest::newRow("phone account, seven reminders") << "Phone"
+                                                    << "Phone" << 7;
+    QTest::newRow("mail account, seven reminders") << mail << mail + ";Exchange" << 7;
 }
 
 void TestScenarioEdit::remindersKeptOnSave()
@@ -169,6 +173,12 @@ void TestScenarioEdit::remindersKeptOnSave()
     QVERIFY(s.refresh());
     QVERIFY(s.chooseAccount(account));
     QVERIFY(s.edit(QStringLiteral("Reminded")));
+    // The ones the form has no row for are said to be kept.
+    auto *kept = s.host.find<QLabel>(kEdit + QStringLiteral("ExtraReminders"));
+    QVERIFY(kept);
+    QCOMPARE(kept->isVisible(), reminders > 5);
+    if (reminders > 5)
+        QVERIFY(kept->text().contains(QString::number(reminders - 5)));
     s.typeTitle(QStringLiteral(" again"));
     QVERIFY(s.save());
     QVERIFY(s.host.prompts().isEmpty());
