@@ -647,7 +647,11 @@ void CCalendarUIDetailDlg::onCancel()
         return;
     }
     m_currentRecord = m_savedRecord;
-    m_pListModel->AddRecord(m_currentRecord, -1, true);
+    // Without a phone the list is empty and stays so: the entry is not put back.
+    if (m_bDeviceAvailable)
+        m_pListModel->AddRecord(m_currentRecord, -1, true);
+    else
+        setContactDetail(m_currentRecord);
     m_pDetailEdit->ResetRemindTimes();
     m_bEditDeleteEnabled = true;
     ShowViewMode();

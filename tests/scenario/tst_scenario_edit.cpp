@@ -130,6 +130,7 @@ private slots:
     void remindersKeptOnSave();
     void pullOutDuringEdit_data();
     void pullOutDuringEdit();
+    void cancelWhileOut();
     void startDateKeepsRepeatKind_data();
     void startDateKeepsRepeatKind();
     void datesAndTimesReadLeftToRight_data();
@@ -240,6 +241,27 @@ void TestScenarioEdit::pullOutDuringEdit()
     QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonEdit"))->isEnabled());
     QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonDelete"))->isEnabled());
     QCOMPARE(ScenarioHost::store().size(), 6);
+}
+
+void TestScenarioEdit::cancelWhileOut()
+{
+    Session s;
+    QVERIFY(s.host.start(5));
+    QVERIFY(s.edit(ScenarioHost::storedTitles().first()));
+    s.typeTitle(QStringLiteral(" changed"));
+    QVERIFY(s.host.menu(QStringLiteral("HostActionPullOut")));
+    QVERIFY(s.host.settle());
+    // Nothing can be saved now; Discard leaves the form, the list stays empty.
+    s.host.queueAnswers({kDiscard});
+    QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonCancel")));
+    QCOMPARE(s.host.prompts().size(), 1);
+    QVERIFY(!s.inEditMode());
+    QVERIFY(s.host.shownTitles().isEmpty());
+    QVERIFY(s.host.menu(QStringLiteral("HostActionPlugIn")));
+    QVERIFY(s.host.settle());
+    QCOMPARE(s.host.prompts().size(), 1);
+    QCOMPARE(s.host.shownTitles().size(), 5);
+    QCOMPARE(ScenarioHost::storedTitles().filter(QStringLiteral(" changed")), QStringList());
 }
 
 void TestScenarioEdit::startDateKeepsRepeatKind_data()
