@@ -33,7 +33,7 @@ void collect(const QWidget *widget, const QString &path, QStringList &out)
                          widget->objectName();
     QStringList texts;
     if (auto *label = qobject_cast<const QLabel *>(widget))
-        texts << label->text();
+        texts << label->text() << QString::number(int(label->alignment())) << QString::number(label->width());
     if (auto *button = qobject_cast<const QAbstractButton *>(widget))
         texts << button->text();
     if (auto *edit = qobject_cast<const QLineEdit *>(widget))
