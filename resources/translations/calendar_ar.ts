@@ -48,6 +48,10 @@
         <translation>الإدخالات: %d</translation>
     </message>
     <message>
+        <source>IDS_STR_CANCEL_TIP</source>
+        <translation>إلغاء التحرير (%1)</translation>
+    </message>
+    <message>
         <source>IDS_STR_DAY</source>
         <translation>يوم</translation>
     </message>
@@ -126,6 +130,14 @@
     <message>
         <source>IDS_STR_FIRST</source>
         <translation>الأول</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MORE_REMINDERS_KEPT</source>
+        <translation>سيُحتفظ بـ %1 من التذكيرات الأخرى المخزنة على الهاتف كما هي.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SAVE_TIP</source>
+        <translation>حفظ التغييرات (%1)</translation>
     </message>
     <message>
         <source>IDS_STR_SECOND</source>
@@ -224,6 +236,10 @@
         <translation>العنوان</translation>
     </message>
     <message>
+        <source>IDS_STR_TITLE_EMPTY</source>
+        <translation>يرجى إدخال عنوان. لم يتم حفظ الإدخال.</translation>
+    </message>
+    <message>
         <source>IDS_STR_WEEKEND</source>
         <translation>كل عطلة نهاية أسبوع (السبت والأحد)</translation>
     </message>
@@ -317,6 +333,10 @@
     <message>
         <source>IDS_CORE_DELETE</source>
         <translation>حذف</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_DISCARD</source>
+        <translation>تجاهل</translation>
     </message>
     <message>
         <source>IDS_CORE_OK</source>

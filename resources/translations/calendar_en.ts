@@ -48,6 +48,10 @@
         <translation>%d entries</translation>
     </message>
     <message>
+        <source>IDS_STR_CANCEL_TIP</source>
+        <translation>Cancel editing (%1)</translation>
+    </message>
+    <message>
         <source>IDS_STR_DAY</source>
         <translation>Day</translation>
     </message>
@@ -126,6 +130,14 @@
     <message>
         <source>IDS_STR_FIRST</source>
         <translation>first</translation>
+    </message>
+    <message>
+        <source>IDS_STR_MORE_REMINDERS_KEPT</source>
+        <translation>%1 more reminders stored on the phone are kept as they are.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SAVE_TIP</source>
+        <translation>Save the changes (%1)</translation>
     </message>
     <message>
         <source>IDS_STR_SECOND</source>
@@ -224,6 +236,10 @@
         <translation>Title</translation>
     </message>
     <message>
+        <source>IDS_STR_TITLE_EMPTY</source>
+        <translation>Please enter a title. The entry has not been saved.</translation>
+    </message>
+    <message>
         <source>IDS_STR_WEEKEND</source>
         <translation>Every weekend (Sat, Sun)</translation>
     </message>
@@ -317,6 +333,10 @@
     <message>
         <source>IDS_CORE_DELETE</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_DISCARD</source>
+        <translation>Discard</translation>
     </message>
     <message>
         <source>IDS_CORE_OK</source>

@@ -48,6 +48,10 @@
         <translation>%d รายการ</translation>
     </message>
     <message>
+        <source>IDS_STR_CANCEL_TIP</source>
+        <translation>ยกเลิกการแก้ไข (%1)</translation>
+    </message>
+    <message>
         <source>IDS_STR_DAY</source>
         <translation>วันที่</translation>
     </message>
@@ -126,6 +130,14 @@
     <message>
         <source>IDS_STR_FIRST</source>
         <translation>สัปดาห์แรก </translation>
+    </message>
+    <message>
+        <source>IDS_STR_MORE_REMINDERS_KEPT</source>
+        <translation>การแจ้งเตือนอีก %1 รายการที่เก็บไว้ในโทรศัพท์จะคงไว้ตามเดิม</translation>
+    </message>
+    <message>
+        <source>IDS_STR_SAVE_TIP</source>
+        <translation>บันทึกการเปลี่ยนแปลง (%1)</translation>
     </message>
     <message>
         <source>IDS_STR_SECOND</source>
@@ -224,6 +236,10 @@
         <translation>ชื่อเรื่อง</translation>
     </message>
     <message>
+        <source>IDS_STR_TITLE_EMPTY</source>
+        <translation>โปรดป้อนชื่อเรื่อง รายการนี้ยังไม่ได้บันทึก</translation>
+    </message>
+    <message>
         <source>IDS_STR_WEEKEND</source>
         <translation>ทุกวันหยุดสุดสัปดาห์ (ส.-อา.)</translation>
     </message>
@@ -317,6 +333,10 @@
     <message>
         <source>IDS_CORE_DELETE</source>
         <translation>ลบ</translation>
+    </message>
+    <message>
+        <source>IDS_CORE_DISCARD</source>
+        <translation>ไม่บันทึก</translation>
     </message>
     <message>
         <source>IDS_CORE_OK</source>

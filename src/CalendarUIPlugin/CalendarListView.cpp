@@ -214,9 +214,16 @@ void CalendarListView::UpdateSelectedCountState()
 
 void CalendarListView::SetLanguage()
 {
-    // The click strip keeps the side it had when the view was built.
+    // The click strip and the check boxes go to the side the view is laid out
+    // for now, as on a start in that language.
+    if (isRightToLeft())
+        m_bRightToLeft = true;
+    else if (m_bRightToLeft && layoutDirection() == Qt::LeftToRight && !Change::GetRightToLeftLayout())
+        m_bRightToLeft = false;
     if (m_delegate)
         m_delegate->SetLanguage();
+    if (m_deleteAction)
+        m_deleteAction->setText(Change::tr(QStringLiteral("IDS_CORE_DELETE"), QStringLiteral("CalendarUIPlugin")));
 }
 
 void CalendarListView::onEditCalendarContent()

@@ -356,8 +356,11 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
     m_pCalendarList->SetCalendarListDeviceAvaible(bAvailable);
     if (!bAvailable)
         m_bReading = false;
+    if (m_pDetailDlg)
+        m_pDetailDlg->SetDeviceAvailable(bAvailable);
     updateNotice();
-    if (m_pListModel && m_pListModel->rowCount() == 0 && m_pStackedWidget) {
+    if (m_pListModel && m_pListModel->rowCount() == 0 && m_pStackedWidget &&
+        !(m_pDetailDlg && m_pDetailDlg->HasUnsavedEdit())) {
         m_pStackedWidget->setCurrentIndex(0);
     }
     CAL_LOG_LEAVE();
@@ -427,6 +430,8 @@ void CCalendarUIContent::SetLanguage()
     }
     setShortcutToolTips();
     m_pCalendarList->SetLanguage();
+    if (m_pDetailDlg)
+        m_pDetailDlg->SetLanguage();
     updateNotice();
     m_pCountLabel->setText(recordCountText(m_nFindCount));
 
@@ -483,7 +488,9 @@ void CCalendarUIContent::onShowDetailOrNoCalendar(bool bHaveCalendar)
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pStackedWidget->setCurrentIndex(bHaveCalendar && !m_bNoEntryChosen ? 1 : 0);
+    // An unsaved edit stays in view while the list is away (phone pulled out).
+    const bool unsavedEdit = m_pDetailDlg && m_pDetailDlg->HasUnsavedEdit();
+    m_pStackedWidget->setCurrentIndex((bHaveCalendar && !m_bNoEntryChosen) || unsavedEdit ? 1 : 0);
     m_pCheckBox->setEnabled(bHaveCalendar);
 }
 

@@ -12,10 +12,12 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using CalendarRepeatRule::Text;
@@ -23,6 +25,8 @@ using CalendarRepeatRule::Text;
 namespace {
 
 const int kCaptionWidth = 75;
+const int kTitleCaptionWidth = 45;
+const int kCaptionGap = 12;
 const int kRowHeight = 32;
 const int kButtonWidth = 75;
 
@@ -73,36 +77,87 @@ void CCalendarUIDetailDlg::initWidget()
     m_pDetailEdit = new CCalendarUIDetailEdit(m_pStackedWidget);
 
     m_pTopWidget = new QWidget(m_pViewPage);
-    m_pTitleCaption = makeLabel(m_pTopWidget, Text("IDS_STR_TITLE"));
+    m_pTitleCaption = makeLabel(m_pTopWidget);
     m_pTitleScrollArea = new QScrollArea(m_pTopWidget);
     m_pTitleLabel = makeLabel(m_pTitleScrollArea);
 
     m_pViewScrollArea = new QScrollArea(m_pViewPage);
     m_pContentWidget = new QWidget(m_pViewScrollArea);
 
-    auto row = [this](QWidget *&widget, QLabel *&caption, QLabel *&value, const char *key) {
+    auto row = [this](QWidget *&widget, QLabel *&caption, QLabel *&value) {
         widget = new QWidget(m_pContentWidget);
-        caption = makeLabel(widget, Text(key));
+        caption = makeLabel(widget);
         value = makeLabel(widget);
     };
-    row(m_pLocationWidget, m_pLocationCaption, m_pLocationLabel, "IDS_STR_LOCATION");
-    row(m_pStartWidget, m_pStartCaption, m_pStartLabel, "IDS_STR_START_TIME");
-    row(m_pEndWidget, m_pEndCaption, m_pEndLabel, "IDS_STR_END_TIME");
+    row(m_pLocationWidget, m_pLocationCaption, m_pLocationLabel);
+    row(m_pStartWidget, m_pStartCaption, m_pStartLabel);
+    row(m_pEndWidget, m_pEndCaption, m_pEndLabel);
     m_pAlldayWidget = new QWidget(m_pContentWidget);
     m_pAlldayCheck = new QCheckBox(m_pAlldayWidget);
-    m_pAlldayLabel = makeLabel(m_pAlldayWidget, Text("IDS_STR_END_ALL_DAY_TASK"));
-    row(m_pSummaryWidget, m_pSummaryCaption, m_pSummaryLabel, "IDS_STR_SUMMARY");
-    row(m_pRepeatWidget, m_pRepeatCaption, m_pRepeatLabel, "IDS_STR_REPEATED");
-    row(m_pRemindWidget, m_pRemindCaption, m_pRemindLabel, "IDS_STR_REMIND");
+    m_pAlldayLabel = makeLabel(m_pAlldayWidget);
+    row(m_pSummaryWidget, m_pSummaryCaption, m_pSummaryLabel);
+    row(m_pRepeatWidget, m_pRepeatCaption, m_pRepeatLabel);
+    row(m_pRemindWidget, m_pRemindCaption, m_pRemindLabel);
 
     m_pButtonWidget = new QWidget(this);
-    m_pEditButton = new QPushButton(Text("IDS_STR_EDIT"), m_pButtonWidget);
-    m_pDeleteButton =
-        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_DELETE"), QStringLiteral("Core")), m_pButtonWidget);
-    m_pSaveButton =
-        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("Core")), m_pButtonWidget);
-    m_pCancelButton =
-        new QPushButton(Change::tr(QStringLiteral("IDS_CORE_CANCEL"), QStringLiteral("Core")), m_pButtonWidget);
+    m_pEditButton = new QPushButton(m_pButtonWidget);
+    m_pDeleteButton = new QPushButton(m_pButtonWidget);
+    m_pSaveButton = new QPushButton(m_pButtonWidget);
+    m_pCancelButton = new QPushButton(m_pButtonWidget);
+    retranslate();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::retranslate()
+{
+    const auto core = [](const char *key) { return Change::tr(QString::fromLatin1(key), QStringLiteral("Core")); };
+    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
+    m_pEditButton->setText(Text("IDS_STR_EDIT"));
+    m_pDeleteButton->setText(core("IDS_CORE_DELETE"));
+    m_pSaveButton->setText(core("IDS_CORE_SAVE"));
+    m_pCancelButton->setText(core("IDS_CORE_CANCEL"));
+    const QKeySequence save(QKeySequence::Save);
+    const QKeySequence cancel(Qt::Key_Escape);
+    m_pSaveButton->setToolTip(Text("IDS_STR_SAVE_TIP").arg(save.toString(QKeySequence::NativeText)));
+    m_pCancelButton->setToolTip(Text("IDS_STR_CANCEL_TIP").arg(cancel.toString(QKeySequence::NativeText)));
+}
+
+void CCalendarUIDetailDlg::alignRows()
+{
+    // Values sit next to their captions in either direction, whatever the
+    // direction of their own text; the caption column is as wide as the
+    // widest caption of the language.
+    const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    for (QLabel *value :
+         {m_pTitleLabel, m_pLocationLabel, m_pStartLabel, m_pEndLabel, m_pSummaryLabel, m_pRepeatLabel, m_pRemindLabel})
+        value->setAlignment(side | Qt::AlignVCenter);
+    const QList<QLabel *> captions = {m_pLocationCaption, m_pStartCaption,  m_pEndCaption,
+                                      m_pSummaryCaption,  m_pRepeatCaption, m_pRemindCaption};
+    int widest = 0;
+    for (QLabel *caption : captions)
+        widest = qMax(widest, caption->fontMetrics().horizontalAdvance(caption->text()));
+    const int width = qBound(kTitleCaptionWidth, widest + kCaptionGap, kCaptionWidth);
+    for (QLabel *caption : captions)
+        caption->setFixedWidth(width);
+}
+
+void CCalendarUIDetailDlg::SetLanguage()
+{
+    CAL_LOG_ENTER();
+    retranslate();
+    alignRows();
+    // The view page's words (no title, the repeat rule) are in the old language.
+    const QString recordAccount = m_strRecordAccount;
+    setContactDetail(m_savedRecord);
+    m_strRecordAccount = recordAccount;
+    m_pDetailEdit->SetLanguage();
     CAL_LOG_LEAVE();
 }
 
@@ -112,6 +167,14 @@ void CCalendarUIDetailDlg::initObjectName()
     m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TopWidget"));
     m_pTitleLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title"));
     m_pTitleScrollArea->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TitleScorll"));
+    const QString prefix = QStringLiteral("CalendarUIPlugin_CalendarUIDetail_");
+    const std::pair<QWidget *, const char *> named[] = {
+        {m_pEditButton, "ButtonEdit"},     {m_pDeleteButton, "ButtonDelete"},  {m_pSaveButton, "ButtonSave"},
+        {m_pCancelButton, "ButtonCancel"}, {m_pLocationLabel, "ViewLocation"}, {m_pStartLabel, "ViewStart"},
+        {m_pEndLabel, "ViewEnd"},          {m_pSummaryLabel, "ViewSummary"},   {m_pRepeatLabel, "ViewRepeat"},
+        {m_pRemindLabel, "ViewRemind"},    {m_pContentWidget, "ViewContent"},  {m_pStackedWidget, "Pages"}};
+    for (const auto &[widget, name] : named)
+        widget->setObjectName(prefix + QLatin1String(name));
 }
 
 void CCalendarUIDetailDlg::assembleWidget()
@@ -192,7 +255,15 @@ void CCalendarUIDetailDlg::setWidgetProterty()
     m_pAlldayCheck->setEnabled(false);
     m_pAlldayCheck->setChecked(true);
 
-    m_pContentWidget->setStyleSheet(QStringLiteral("background-color:white"));
+    // The title row is as white as the rows below it.
+    for (QWidget *widget : {m_pContentWidget, m_pTopWidget, m_pTitleScrollArea->viewport()}) {
+        if (widget->objectName().isEmpty())
+            widget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TitleViewport"));
+        widget->setAttribute(Qt::WA_StyledBackground);
+        widget->setStyleSheet(QStringLiteral("#%1{background-color:white}").arg(widget->objectName()));
+    }
+    m_pTitleLabel->setStyleSheet(QStringLiteral("background-color:white"));
+    alignRows();
     m_pViewScrollArea->setFrameShape(QFrame::NoFrame);
     m_pViewScrollArea->setWidgetResizable(true);
     m_pViewScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pViewScrollArea));
@@ -225,6 +296,7 @@ void CCalendarUIDetailDlg::initConnectSignalSlot()
     connect(m_pEditButton, &QPushButton::clicked, this, &Self::onEditContentInfo);
     connect(m_pDeleteButton, &QPushButton::clicked, this, &Self::onDeleteRecord);
     connect(m_pDetailEdit, &CCalendarUIDetailEdit::DetailChanged, this, &Self::onDetailChanged);
+
     CAL_LOG_LEAVE();
 }
 
@@ -378,7 +450,7 @@ void CCalendarUIDetailDlg::ShowViewMode()
 {
     m_pStackedWidget->setCurrentIndex(0);
     m_pSaveButton->hide();
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     m_pCancelButton->hide();
     m_pCancelButton->setEnabled(false);
     m_pEditButton->show();
@@ -391,7 +463,7 @@ void CCalendarUIDetailDlg::ShowEditMode()
 {
     m_pStackedWidget->setCurrentIndex(1);
     m_pSaveButton->show();
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     m_pCancelButton->show();
     m_pCancelButton->setEnabled(true);
     m_pEditButton->hide();
@@ -404,21 +476,21 @@ bool CCalendarUIDetailDlg::askSaveChanges()
 {
     const int answer = CommonUtils::ShowMessage(
         QMessageBox::Question, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_SAVE_CHANGE"),
-        QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"), QString(), false,
+        QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("IDS_CORE_DISCARD"), QString(), false,
         Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
     return answer == QMessageBox::Ok;
 }
 
 bool CCalendarUIDetailDlg::saveChangesIfAsked()
 {
-    if (!m_pSaveButton->isEnabled())
+    if (!m_bUnsaved)
         return false;
     if (askSaveChanges()) {
         SaveContact();
         return true;
     }
     // The user dropped the changes.
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     return false;
 }
 
@@ -432,6 +504,23 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
     CAL_LOG_ENTER();
     if (!m_pSaveButton) {
         CAL_LOG_ARG_NULL();
+        return;
+    }
+    // Without a phone the edit could be neither saved nor shown again: it
+    // stays until the phone is back, and the user is asked then.
+    if (m_bUnsaved && !m_bDeviceAvailable) {
+        CAL_LOG_LEAVE();
+        return;
+    }
+    // Back from a reconnection: the reload announces entries while it runs;
+    // the user is asked once, after it, about the edit that waited.
+    if (m_bUnsaved && m_bAskAfterReconnect) {
+        m_pendingRecord = record;
+        if (!m_bAskQueued) {
+            m_bAskQueued = true;
+            QTimer::singleShot(0, this, &CCalendarUIDetailDlg::askAfterReconnect);
+        }
+        CAL_LOG_LEAVE();
         return;
     }
     if (saveChangesIfAsked()) {
@@ -448,7 +537,7 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
 void CCalendarUIDetailDlg::NewContact()
 {
     CAL_LOG_ENTER();
-    if (m_pSaveButton && m_pSaveButton->isEnabled()) {
+    if (m_bUnsaved) {
         if (!askSaveChanges())
             return;
         // A failed save keeps the form with what the user typed.
@@ -460,6 +549,7 @@ void CCalendarUIDetailDlg::NewContact()
     setRemindLimit();
     m_pDetailEdit->SetRecordContent(m_currentRecord);
     ShowEditMode();
+    m_pDetailEdit->FocusTitle();
     CAL_LOG_LEAVE();
 }
 
@@ -475,6 +565,11 @@ void CCalendarUIDetailDlg::onEditContentInfo()
 void CCalendarUIDetailDlg::onSaveButtonClicked()
 {
     CAL_LOG_ENTER();
+    // Refused before anything is written: the form stays for the title.
+    if (refuseEmptyTitle()) {
+        CAL_LOG_LEAVE();
+        return;
+    }
     SaveContact();
     m_bEditDeleteEnabled = true;
     ShowViewMode();
@@ -486,6 +581,10 @@ bool CCalendarUIDetailDlg::SaveContact()
     CAL_LOG_ENTER();
     if (!m_pDetailEdit || !m_pLogic) {
         CAL_LOG_ARG_NULL();
+        return false;
+    }
+    if (refuseEmptyTitle()) {
+        CAL_LOG_LEAVE();
         return false;
     }
     m_pDetailEdit->GetRecordContent(m_currentRecord);
@@ -514,13 +613,25 @@ bool CCalendarUIDetailDlg::SaveContact()
     if (isNew && newId != -1)
         m_currentRecord.iid = newId;
     m_savedRecord = m_currentRecord;
-    m_pSaveButton->setEnabled(false);
+    setUnsaved(false);
     if (m_pListModel)
         m_pListModel->AddRecord(m_savedRecord, -1, true);
     else
         CAL_LOG_ARG_NULL();
     m_pLogic->GetSummaryInfo();
     CAL_LOG_LEAVE();
+    return true;
+}
+
+bool CCalendarUIDetailDlg::refuseEmptyTitle()
+{
+    // Entries the phone already holds may lack a title; only a new one must have one.
+    if (m_currentRecord.iid >= 0 || !m_pDetailEdit->IsTitleEmpty())
+        return false;
+    CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_TITLE_EMPTY"),
+                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), true,
+                             Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+    m_pDetailEdit->FocusTitle();
     return true;
 }
 
@@ -536,11 +647,34 @@ void CCalendarUIDetailDlg::onCancel()
         return;
     }
     m_currentRecord = m_savedRecord;
-    m_pListModel->AddRecord(m_currentRecord, -1, true);
+    // Without a phone the list is empty and stays so: the entry is not put back.
+    if (m_bDeviceAvailable)
+        m_pListModel->AddRecord(m_currentRecord, -1, true);
+    else
+        setContactDetail(m_currentRecord);
     m_pDetailEdit->ResetRemindTimes();
     m_bEditDeleteEnabled = true;
     ShowViewMode();
     CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the form's fields leave alone come here, wherever the focus is
+    // inside the panel.
+    const bool editing = m_pStackedWidget->currentIndex() == 1;
+    if (editing && event->matches(QKeySequence::Save)) {
+        if (m_pSaveButton->isEnabled())
+            onSaveButtonClicked();
+        event->accept();
+        return;
+    }
+    if (editing && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        onCancel();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void CCalendarUIDetailDlg::onDeleteRecord()
@@ -554,7 +688,50 @@ void CCalendarUIDetailDlg::onDeleteRecord()
 void CCalendarUIDetailDlg::onDetailChanged()
 {
     if (m_pSaveButton)
-        m_pSaveButton->setEnabled(true);
+        setUnsaved(true);
+}
+
+void CCalendarUIDetailDlg::setUnsaved(bool unsaved)
+{
+    m_bUnsaved = unsaved;
+    m_pSaveButton->setEnabled(unsaved && m_bDeviceAvailable);
+}
+
+void CCalendarUIDetailDlg::SetDeviceAvailable(bool available)
+{
+    m_bDeviceAvailable = available;
+    m_bAskAfterReconnect = available && m_bUnsaved;
+    m_pSaveButton->setEnabled(m_bUnsaved && available);
+}
+
+void CCalendarUIDetailDlg::askAfterReconnect()
+{
+    CAL_LOG_ENTER();
+    m_bAskQueued = false;
+    m_bAskAfterReconnect = false;
+    if (!m_bUnsaved || !m_bDeviceAvailable) {
+        CAL_LOG_LEAVE();
+        return;
+    }
+    const CalendarRecord announced = m_pendingRecord;
+    m_pendingRecord = CalendarRecord();
+    if (askSaveChanges()) {
+        // The saved entry becomes the list's current one and comes back here.
+        if (SaveContact() && m_pStackedWidget->currentIndex() == 1) {
+            m_bEditDeleteEnabled = true;
+            setContactDetail(m_savedRecord);
+            ShowViewMode();
+        }
+    } else {
+        setUnsaved(false);
+        SetContact(announced);
+    }
+    CAL_LOG_LEAVE();
+}
+
+bool CCalendarUIDetailDlg::HasUnsavedEdit() const
+{
+    return m_bUnsaved && m_pStackedWidget->currentIndex() == 1;
 }
 
 void CCalendarUIDetailDlg::SetEditDeleteEnabled(bool enabled)

@@ -16,6 +16,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QKeyEvent;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -34,6 +35,11 @@ public:
     void SetEditDeleteEnabled(bool enabled);
     void SetCalendarAccount(const QString &account);
     void SetDefaultAccount(const QString &account);
+    // Every text again in the language now chosen.
+    void SetLanguage();
+    // Without a phone nothing can be saved; an unsaved edit waits for it.
+    void SetDeviceAvailable(bool available);
+    bool HasUnsavedEdit() const;
 
     // Words for a stored repeat rule; empty when the rule is not one we read.
     QString GetRepeatDescription(const QString &rule);
@@ -43,6 +49,9 @@ public:
 
 signals:
     void signDeleteRecord(int lID);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void onSaveButtonClicked();
@@ -59,6 +68,8 @@ private:
     void assembleWidget();
     void setWidgetProterty();
     void initConnectSignalSlot();
+    void retranslate();
+    void alignRows();
 
     void setContactDetail(const CalendarRecord &record);
     // true when the phone took the entry.
@@ -69,6 +80,11 @@ private:
     // Unsaved changes: true when the user chose to save them (the save ran).
     bool saveChangesIfAsked();
     void setRemindLimit();
+    // An entry without a title is not saved: says so and gives the title the focus.
+    bool refuseEmptyTitle();
+    // Unsaved changes; Save is enabled for them while a phone is there.
+    void setUnsaved(bool unsaved);
+    void askAfterReconnect();
 
     CCalendarUILogic *m_pLogic = nullptr;
     CalendarListModel *m_pListModel = nullptr;
@@ -80,6 +96,11 @@ private:
     CalendarRecord m_currentRecord;
     CalendarRecord m_savedRecord;
     bool m_bEditDeleteEnabled = false;
+    bool m_bUnsaved = false;
+    bool m_bDeviceAvailable = true;
+    bool m_bAskAfterReconnect = false;
+    bool m_bAskQueued = false;
+    CalendarRecord m_pendingRecord;
 
     // View page
     QVBoxLayout *m_pMainLayout = nullptr;

@@ -1,14 +1,17 @@
 #include "CalendarUIDetailEdit.h"
 
 #include "CalendarLog.h"
+#include "CalendarNotesEdit.h"
 #include "CalendarRepeatRule.h"
 #include "CommonUtils.h"
 #include "CustomScrollBar.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,9 @@ const int kEditHeight = 25;
 const int kRowHeight = 32;
 const int kRowWidth = 305;
 const int kRemindAreaWidth = 311;
+const int kPopupPadding = 24;
+const int kNotesRowHeight = 80;
+const QTime kUntickedStart(9, 0);
 
 // Local wall-clock order of two moments, as the user reads them.
 bool isEarlier(const QDate &d1, const QTime &t1, const QDate &d2, const QTime &t2)
@@ -43,6 +49,24 @@ void currentMinute(QDate &date, QTime &time)
     const QDateTime now = QDateTime::currentDateTime();
     date = now.date();
     time = QTime(now.time().hour(), now.time().minute());
+}
+
+// Dates as the view page and the list write them. Times and dates read left
+// to right in every language: the direction is set before the format, which
+// an edit lays out in the direction it has then.
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("hh:mm");
+
+void readLeftToRight(QDateTimeEdit *edit, const QString &format)
+{
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setDisplayFormat(format);
+}
+
+void whiteBackground(QWidget *widget)
+{
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setStyleSheet(QStringLiteral("#%1{background-color:white}").arg(widget->objectName()));
 }
 
 QLabel *makeCaption(const QString &text, int width, QWidget *parent)
@@ -97,7 +121,7 @@ void CCalendarUIDetailEdit::initWidget()
 
     m_pSummaryWidget = new QWidget(m_pContentWidget);
     m_pSummaryCaption = makeCaption(Text("IDS_STR_SUMMARY"), kCaptionWidth, m_pSummaryWidget);
-    m_pSummaryEdit = new QLineEdit(m_pSummaryWidget);
+    m_pSummaryEdit = new CalendarNotesEdit(m_pSummaryWidget);
 
     m_pRepeatWidget = new QWidget(m_pContentWidget);
     m_pRepeatCaption = makeCaption(Text("IDS_STR_REPEATED"), kCaptionWidth, m_pRepeatWidget);
@@ -107,6 +131,7 @@ void CCalendarUIDetailEdit::initWidget()
     m_pRemindCaption = makeCaption(Text("IDS_STR_REMIND"), kCaptionWidth, m_pRemindWidget);
     m_pAddRemindButton = new QPushButton(m_pRemindWidget);
     m_pRemindArea = new QWidget(m_pContentWidget);
+    m_pExtraRemindLabel = new QLabel(m_pContentWidget);
     for (int i = 0; i < RemindRowCount; ++i) {
         m_pRemindRow[i] = new QWidget(m_pRemindArea);
         m_pDeleteRemindButton[i] = new QPushButton(m_pRemindRow[i]);
@@ -116,9 +141,53 @@ void CCalendarUIDetailEdit::initWidget()
     CAL_LOG_LEAVE();
 }
 
+void CCalendarUIDetailEdit::SetLanguage()
+{
+    CAL_LOG_ENTER();
+    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
+    m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
+    for (QPushButton *button : m_pDeleteRemindButton)
+        button->setText(Text("IDS_STR_DELREMIND"));
+    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
+    UpdateRepeatItems(m_pStartDateEdit->date());
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::FocusTitle()
+{
+    m_pTitleEdit->setFocus(Qt::OtherFocusReason);
+    m_pTitleEdit->moveCursor(QTextCursor::End);
+}
+
+bool CCalendarUIDetailEdit::IsTitleEmpty() const
+{
+    return m_pTitleEdit->toPlainText().trimmed().isEmpty();
+}
+
 void CCalendarUIDetailEdit::initObjectName()
 {
     m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_TopWidget"));
+    const QString prefix = QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_");
+    const std::pair<QWidget *, const char *> named[] = {
+        {m_pTitleEdit, "Title"},           {m_pLocationEdit, "Location"}, {m_pStartDateEdit, "StartDate"},
+        {m_pStartTimeEdit, "StartTime"},   {m_pEndDateEdit, "EndDate"},   {m_pEndTimeEdit, "EndTime"},
+        {m_pAlldayCheck, "Allday"},        {m_pSummaryEdit, "Summary"},   {m_pRepeatCombo, "Repeat"},
+        {m_pAddRemindButton, "AddRemind"}, {m_pContentWidget, "Content"}};
+    for (const auto &[widget, name] : named)
+        widget->setObjectName(prefix + QLatin1String(name));
+    for (int i = 0; i < RemindRowCount; ++i) {
+        const QString row = QString::number(i);
+        m_pRemindDateEdit[i]->setObjectName(prefix + QStringLiteral("RemindDate") + row);
+        m_pRemindTimeEdit[i]->setObjectName(prefix + QStringLiteral("RemindTime") + row);
+        m_pDeleteRemindButton[i]->setObjectName(prefix + QStringLiteral("DeleteRemind") + row);
+    }
 }
 
 void CCalendarUIDetailEdit::assembleWidget()
@@ -189,6 +258,7 @@ void CCalendarUIDetailEdit::assembleWidget()
     contentLayout->addWidget(m_pRepeatWidget);
     contentLayout->addWidget(m_pRemindWidget);
     contentLayout->addWidget(m_pRemindArea);
+    contentLayout->addWidget(m_pExtraRemindLabel);
     contentLayout->addStretch();
 
     m_pScrollArea->setWidget(m_pContentWidget);
@@ -214,24 +284,30 @@ void CCalendarUIDetailEdit::setWidgetProterty()
     m_pScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pScrollArea));
     m_pScrollArea->setHorizontalScrollBar(new CustomScrollBar(Qt::Horizontal, m_pScrollArea));
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pContentWidget->setStyleSheet(QStringLiteral("background-color:white"));
+    // White behind the rows and the title alike; for these widgets only, so
+    // that the fields' own looks (the repeat selector's list and its
+    // highlighted row) stay as the style draws them.
+    whiteBackground(m_pContentWidget);
+    whiteBackground(m_pTopWidget);
 
-    for (QWidget *row : {m_pLocationWidget, m_pSummaryWidget, m_pRepeatWidget})
+    for (QWidget *row : {m_pLocationWidget, m_pRepeatWidget})
         row->setFixedSize(kRowWidth, kRowHeight);
+    m_pSummaryWidget->setFixedSize(kRowWidth, kNotesRowHeight);
     for (QWidget *row : {m_pStartWidget, m_pEndWidget, m_pAlldayWidget})
         row->setFixedHeight(kRowHeight);
     m_pLocationEdit->setFixedHeight(kEditHeight);
-    m_pSummaryEdit->setFixedHeight(kEditHeight);
+    m_pSummaryEdit->setFixedHeight(kNotesRowHeight - 4);
     m_pRepeatCombo->setFixedHeight(kEditHeight);
     m_pAlldayCheck->setFixedWidth(15);
     m_pAlldayLabel->setTextFormat(Qt::PlainText);
 
-    const QString timeFormat = QStringLiteral("hh:mm");
-    for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit})
+    for (QDateEdit *edit : {m_pStartDateEdit, m_pEndDateEdit}) {
         edit->setFixedSize(kEditWidth, kEditHeight);
+        readLeftToRight(edit, kDateFormat);
+    }
     for (QTimeEdit *edit : {m_pStartTimeEdit, m_pEndTimeEdit}) {
         edit->setFixedSize(kEditWidth, kEditHeight);
-        edit->setDisplayFormat(timeFormat);
+        readLeftToRight(edit, kTimeFormat);
     }
 
     m_pRepeatCombo->addItem(Text("IDS_STR_ONCE"));
@@ -246,12 +322,17 @@ void CCalendarUIDetailEdit::setWidgetProterty()
 
     m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
     m_pRemindArea->setFixedWidth(kRemindAreaWidth);
+    m_pExtraRemindLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_ExtraReminders"));
+    m_pExtraRemindLabel->setTextFormat(Qt::PlainText);
+    m_pExtraRemindLabel->setWordWrap(true);
+    m_pExtraRemindLabel->hide();
     for (int i = 0; i < RemindRowCount; ++i) {
         m_pDeleteRemindButton[i]->setText(Text("IDS_STR_DELREMIND"));
         m_pDeleteRemindButton[i]->setFixedWidth(kCaptionWidth);
         m_pRemindDateEdit[i]->setFixedSize(kEditWidth, kEditHeight);
         m_pRemindTimeEdit[i]->setFixedSize(kEditWidth, kEditHeight);
-        m_pRemindTimeEdit[i]->setDisplayFormat(timeFormat);
+        readLeftToRight(m_pRemindDateEdit[i], kDateFormat);
+        readLeftToRight(m_pRemindTimeEdit[i], kTimeFormat);
         showRemindRow(i, false);
     }
     CAL_LOG_LEAVE();
@@ -263,9 +344,10 @@ void CCalendarUIDetailEdit::initConnectSignalSlot()
     using Self = CCalendarUIDetailEdit;
     connect(m_pTitleEdit, &QTextEdit::textChanged, this, &Self::onDetailChange);
     connect(m_pLocationEdit, &QLineEdit::textChanged, this, &Self::onDetailChange);
-    connect(m_pSummaryEdit, &QLineEdit::textChanged, this, &Self::onDetailChange);
+    connect(m_pSummaryEdit, &QPlainTextEdit::textChanged, this, &Self::onDetailChange);
     connect(m_pAlldayCheck, &QCheckBox::clicked, this, &Self::onDetailChange);
     connect(m_pAlldayCheck, &QCheckBox::clicked, this, &Self::onAlldayClick);
+    connect(m_pRepeatCombo, &QComboBox::currentIndexChanged, this, &Self::onRepeatRowChange);
     connect(m_pRepeatCombo, &QComboBox::currentIndexChanged, this, &Self::onDetailChange);
     connect(m_pAddRemindButton, &QPushButton::clicked, this, &Self::onAddRemind);
     connect(m_pAddRemindButton, &QPushButton::clicked, this, &Self::onDetailChange);
@@ -318,6 +400,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_startTime = m_endTime = now;
     m_filledStart = m_filledEnd = FilledMoment();
     m_otherFields.clear();
+    m_extraAlarms.clear();
     // Remembered reminder times belong to one editing run; a record filled
     // afterwards must not get another record's times back.
     for (int i = 0; i < RemindRowCount; ++i) {
@@ -327,8 +410,15 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     }
 
     if (record.details.isEmpty()) {
+        // A new entry takes the next full hour and lasts one hour.
+        const QDateTime start = QDateTime(today, QTime(now.hour(), 0)).addSecs(3600);
+        const QDateTime end = start.addSecs(3600);
+        m_startDate = start.date();
+        m_startTime = start.time();
+        m_endDate = end.date();
+        m_endTime = end.time();
         m_pRemindArea->show();
-        setRemindRow(0, today, now);
+        setRemindRow(0, m_startDate, m_startTime);
         showRemindRow(0, true);
         m_iVisibleRemindCount = 1;
     } else {
@@ -358,6 +448,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
                 for (int i = 0; i < RemindRowCount; ++i)
                     showRemindRow(i, false);
                 const int count = qMin<int>(detail.values.size(), RemindRowCount);
+                m_extraAlarms = detail.values.mid(count);
                 for (int j = 0; j < count; ++j) {
                     QDate date = today;
                     QTime time = now;
@@ -384,11 +475,15 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     // A text edit lays a long unbroken text out in time that grows with the
     // square of its length (minutes for a megabyte); no phone field holds more
     // than a fraction of this, and saving cuts to the field's length anyway.
-    const int kMaxTitleLength = 4096;
-    int titleLength = qMin<int>(m_strTitle.size(), kMaxTitleLength);
-    if (titleLength < m_strTitle.size() && m_strTitle.at(titleLength - 1).isHighSurrogate())
-        --titleLength; // not half a character
-    m_pTitleEdit->setPlainText(m_strTitle.left(titleLength));
+    // The notes field wraps its lines like the title and is capped alike.
+    const auto capped = [](const QString &text) {
+        const int kMaxLength = 4096;
+        int length = qMin<int>(text.size(), kMaxLength);
+        if (length < text.size() && text.at(length - 1).isHighSurrogate())
+            --length; // not half a character
+        return text.left(length);
+    };
+    m_pTitleEdit->setPlainText(capped(m_strTitle));
     m_pLocationEdit->setText(m_strLocation);
     m_pStartTimeEdit->setTime(m_startTime);
     m_pStartDateEdit->setDate(m_startDate);
@@ -399,7 +494,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_pAlldayCheck->setChecked(m_bAllday);
     m_pStartTimeEdit->setEnabled(!m_bAllday);
     m_pEndTimeEdit->setEnabled(!m_bAllday);
-    m_pSummaryEdit->setText(m_strDescription);
+    m_pSummaryEdit->setText(capped(m_strDescription));
     // The members follow what the edits could show (an edit clamps to its range).
     m_startDate = m_pStartDateEdit->date();
     m_startTime = m_pStartTimeEdit->time();
@@ -407,8 +502,11 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_endTime = m_pEndTimeEdit->time();
 
     UpdateRepeatItems(m_startDate);
-    m_pRepeatCombo->setCurrentIndex(CalendarRepeatRule::KindToRow(m_iRepeatKind, m_startDate));
+    m_pRepeatCombo->setCurrentIndex(repeatRowOfKind(m_iRepeatKind));
     resizeRemindArea();
+
+    m_pExtraRemindLabel->setVisible(!m_extraAlarms.isEmpty());
+    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
 
     m_bFilled = true;
     if (!m_pAddRemindButton->isEnabled() && m_iVisibleRemindCount < effectiveRemindRows())
@@ -439,16 +537,17 @@ void CCalendarUIDetailEdit::GetRecordContent(CalendarRecord &record)
     m_fieldList.append(
         field(CalendarFieldName::StartTime, {storedText(startDate, m_pStartTimeEdit->time(), m_filledStart)}));
     m_fieldList.append(field(CalendarFieldName::EndTime, {storedText(endDate, m_pEndTimeEdit->time(), m_filledEnd)}));
-    const int kind = CalendarRepeatRule::RowToKind(m_pRepeatCombo->currentIndex(), startDate);
+    const int kind = repeatKindOfRow(m_pRepeatCombo->currentIndex());
     m_fieldList.append(field(CalendarFieldName::Repeat, {GetRepeatRule(kind, startDate)}));
 
     QList<QString> alarms;
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (m_bRemindInUse[i])
             alarms.append(storedText(m_pRemindDateEdit[i]->date(), m_pRemindTimeEdit[i]->time(), m_filledRemind[i]));
     }
-    // Rows beyond the limit are not saved; an "alarm" field without a value is
-    // not written at all.
+    // Stored reminders the form has no row for go back as they came.
+    alarms.append(m_extraAlarms);
+    // An "alarm" field without a value is not written at all.
     if (!alarms.isEmpty())
         m_fieldList.append(field(CalendarFieldName::Alarm, alarms));
     m_fieldList.append(m_otherFields);
@@ -465,7 +564,7 @@ void CCalendarUIDetailEdit::SetMaxRemindCount(int limit)
 
 void CCalendarUIDetailEdit::ResetRemindTimes()
 {
-    for (int i = 0; i < effectiveRemindRows(); ++i)
+    for (int i = 0; i < RemindRowCount; ++i)
         m_rememberRemindTime[i].setHMS(24, 60, 60, 0);
 }
 
@@ -522,25 +621,56 @@ void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
                << Text("IDS_STR_EVERY_MONTH_DAY").arg(d) << Text("IDS_STR_EVERY_YEAR").arg(month).arg(d);
     }
 
-    int firstLabelRow = 4;
-    if (w <= 5) {
-        m_pRepeatCombo->setItemText(2, Text("IDS_STR_WORKDAY"));
-        if (m_pRepeatCombo->count() != 9)
-            m_pRepeatCombo->insertItem(3, Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
-    } else {
-        m_pRepeatCombo->setItemText(2, Text("IDS_STR_WEEKEND"));
-        if (m_pRepeatCombo->count() == 9) {
-            // The kind-3 row goes; when it was selected, the row now in its
-            // place (every week) is.
-            const bool wasCurrent = m_pRepeatCombo->currentIndex() == 3;
-            m_pRepeatCombo->removeItem(3);
-            if (wasCurrent)
-                m_pRepeatCombo->setCurrentIndex(3);
-        }
-        firstLabelRow = 3;
-    }
+    // The chosen kind stays what it is and is only relabelled for the new
+    // start; the kind-3 row, which a weekend start has no use for, stays
+    // while it is the chosen one.
+    const int kind = m_iRepeatKind;
+    const bool weekend = w >= 6;
+    const bool kind3Row = !weekend || kind == CalendarRepeatRule::EveryTwoWeeksWorkday;
+    m_bRelabelling = true;
+    if (kind3Row && m_pRepeatCombo->count() != 9)
+        m_pRepeatCombo->insertItem(3, QString());
+    else if (!kind3Row && m_pRepeatCombo->count() == 9)
+        m_pRepeatCombo->removeItem(3);
+    m_pRepeatCombo->setItemText(0, Text("IDS_STR_ONCE"));
+    m_pRepeatCombo->setItemText(1, Text("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->setItemText(2, weekend ? Text("IDS_STR_WEEKEND") : Text("IDS_STR_WORKDAY"));
+    int firstLabelRow = 3;
+    if (kind3Row)
+        m_pRepeatCombo->setItemText(firstLabelRow++, Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
     for (int i = 0; i < labels.size(); ++i)
         m_pRepeatCombo->setItemText(firstLabelRow + i, labels.at(i));
+    m_pRepeatCombo->setCurrentIndex(repeatRowOfKind(kind));
+    m_bRelabelling = false;
+    fitRepeatPopup();
+}
+
+int CCalendarUIDetailEdit::repeatKindOfRow(int row) const
+{
+    // Without the kind-3 row every row from 3 on stands one kind further.
+    return (m_pRepeatCombo->count() < 9 && row > 2) ? row + 1 : row;
+}
+
+int CCalendarUIDetailEdit::repeatRowOfKind(int kind) const
+{
+    return (m_pRepeatCombo->count() < 9 && kind > 3) ? kind - 1 : kind;
+}
+
+void CCalendarUIDetailEdit::onRepeatRowChange(int row)
+{
+    if (m_bRelabelling || row < 0)
+        return;
+    m_iRepeatKind = repeatKindOfRow(row);
+}
+
+void CCalendarUIDetailEdit::fitRepeatPopup()
+{
+    // The list opens wide enough for the longest label.
+    int widest = 0;
+    const QFontMetrics metrics(m_pRepeatCombo->font());
+    for (int i = 0; i < m_pRepeatCombo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(m_pRepeatCombo->itemText(i)));
+    m_pRepeatCombo->view()->setMinimumWidth(widest + 2 * kPopupPadding);
 }
 
 QString CCalendarUIDetailEdit::GetWeekdayName(int weekday)
@@ -669,7 +799,7 @@ QString CCalendarUIDetailEdit::storedText(const QDate &date, const QTime &time, 
 
 void CCalendarUIDetailEdit::onDetailChange()
 {
-    if (!m_bFilled)
+    if (!m_bFilled || m_bRelabelling)
         return;
     m_bChanged = true;
     emit DetailChanged();
@@ -757,7 +887,7 @@ void CCalendarUIDetailEdit::applyStartChange()
         m_endTime = m_startTime;
         setEndEdits(m_endDate, m_endTime);
     }
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (m_bRemindInUse[i] && isEarlier(m_startDate, m_startTime, m_remindDate[i], m_remindTime[i])) {
             setRemindRow(i, m_startDate, m_startTime);
             break;
@@ -783,7 +913,7 @@ void CCalendarUIDetailEdit::applyEndChange()
 
 void CCalendarUIDetailEdit::applyRemindChange()
 {
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (!m_bRemindInUse[i])
             continue;
         m_remindDate[i] = m_pRemindDateEdit[i]->date();
@@ -809,7 +939,7 @@ void CCalendarUIDetailEdit::applyAlldayClick()
         m_bAllday = true;
         m_rememberStartTime = m_startTime;
         m_rememberEndTime = m_endTime;
-        for (int i = 0; i < effectiveRemindRows(); ++i) {
+        for (int i = 0; i < RemindRowCount; ++i) {
             if (m_bRemindInUse[i])
                 m_rememberRemindTime[i] = m_pRemindTimeEdit[i]->time();
         }
@@ -829,12 +959,17 @@ void CCalendarUIDetailEdit::applyAlldayClick()
         m_pStartTimeEdit->setTime(m_rememberStartTime);
     if (m_rememberEndTime.isValid())
         m_pEndTimeEdit->setTime(m_rememberEndTime);
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount; ++i) {
         if (m_bRemindInUse[i] && m_rememberRemindTime[i].isValid())
             m_pRemindTimeEdit[i]->setTime(m_rememberRemindTime[i]);
     }
-    if (m_rememberStartTime == midnight && m_rememberEndTime == midnight)
+    if (m_rememberStartTime == midnight && m_rememberEndTime == midnight) {
+        // Created all-day: nothing to restore, so an hour in the morning
+        // rather than an entry from midnight to midnight.
+        m_pStartTimeEdit->setTime(kUntickedStart);
+        m_pEndTimeEdit->setTime(kUntickedStart.addSecs(3600));
         return;
+    }
     m_pEndDateEdit->setDate(m_endDate);
 }
 
@@ -872,8 +1007,10 @@ void CCalendarUIDetailEdit::onAddRemind()
     CAL_LOG_ENTER();
     if (m_pRemindArea->isHidden())
         m_pRemindArea->show();
+    // The limit counts the rows in use, not their places: a stored entry may
+    // hold more reminders than the limit lets the user add.
     int free = -1;
-    for (int i = 0; i < effectiveRemindRows(); ++i) {
+    for (int i = 0; i < RemindRowCount && m_iVisibleRemindCount < effectiveRemindRows(); ++i) {
         if (!m_bRemindInUse[i]) {
             free = i;
             break;

@@ -11,8 +11,10 @@
 #include <QFrame>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
+class CalendarNotesEdit;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -41,6 +43,10 @@ public:
     void ResetRemindTimes();
     // Whether the user has changed the form since it was built.
     bool IsChanged() const { return m_bChanged; }
+    // Every text again in the language now chosen.
+    void SetLanguage();
+    void FocusTitle();
+    bool IsTitleEmpty() const;
 
     // Repeat rules
     int GetRepeatIndex(const QString &rule);
@@ -73,6 +79,7 @@ public slots:
     void onDeleteRemind2();
     void onDeleteRemind3();
     void onDeleteRemind4();
+    void onRepeatRowChange(int row);
 
 private:
     friend class DetailTestAccess;
@@ -117,6 +124,10 @@ private:
     void showRemindRow(int row, bool show);
     void deleteRemind(int row);
     void resizeRemindArea();
+    // Rows and kinds of the repeat selector as it is laid out now.
+    int repeatKindOfRow(int row) const;
+    int repeatRowOfKind(int kind) const;
+    void fitRepeatPopup();
     int effectiveRemindRows() const;
 
     // Members, in the order the form keeps them
@@ -141,10 +152,13 @@ private:
     int m_iRepeatKind = 0;
     bool m_bFilled = false;
     bool m_bChanged = false;
+    bool m_bRelabelling = false;
 
     bool m_bRemindInUse[RemindRowCount] = {};
     // Fields of the entry that the form does not show (x_account aside)
     QList<CalendarRecordDetail> m_otherFields;
+    // Stored reminders beyond the form's rows, kept on save
+    QStringList m_extraAlarms;
     FilledMoment m_filledStart;
     FilledMoment m_filledEnd;
     FilledMoment m_filledRemind[RemindRowCount];
@@ -179,7 +193,7 @@ private:
 
     QWidget *m_pSummaryWidget = nullptr;
     QLabel *m_pSummaryCaption = nullptr;
-    QLineEdit *m_pSummaryEdit = nullptr;
+    CalendarNotesEdit *m_pSummaryEdit = nullptr;
 
     QWidget *m_pRepeatWidget = nullptr;
     QLabel *m_pRepeatCaption = nullptr;
@@ -189,6 +203,7 @@ private:
     QLabel *m_pRemindCaption = nullptr;
     QPushButton *m_pAddRemindButton = nullptr;
     QWidget *m_pRemindArea = nullptr;
+    QLabel *m_pExtraRemindLabel = nullptr;
     QWidget *m_pRemindRow[RemindRowCount] = {};
     QPushButton *m_pDeleteRemindButton[RemindRowCount] = {};
     QDateEdit *m_pRemindDateEdit[RemindRowCount] = {};

@@ -148,7 +148,9 @@ int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget *parent, const QStr
     }
 
     // A box is always a dialog: a pop-up window type would close it on the first click elsewhere.
-    const Qt::WindowFlags hints = flags & ~Qt::WindowType_Mask;
+    // A prompt has a title and a close button, never minimise or maximise.
+    const Qt::WindowFlags hints = (flags & ~Qt::WindowType_Mask & ~Qt::WindowMinMaxButtonsHint) |
+                                  Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     QPointer<QMessageBox> box = new QMessageBox(icon, title, text, QMessageBox::NoButton, parent, Qt::Dialog | hints);
     box->setTextFormat(Qt::PlainText);
     QPushButton *first = nullptr;

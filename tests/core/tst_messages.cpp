@@ -167,10 +167,12 @@ void TestMessages::realBox()
     QStringList texts;
     bool plain = false;
     Qt::WindowType type = Qt::Widget;
+    Qt::WindowFlags flags;
     whenBoxShown([&](QMessageBox *box) {
         texts = buttonTexts(box);
         plain = box->textFormat() == Qt::PlainText;
         type = box->windowType();
+        flags = box->windowFlags();
         if (press < 0) {
             QTest::keyClick(box, Qt::Key_Escape);
             return;
@@ -189,6 +191,12 @@ void TestMessages::realBox()
     QCOMPARE(texts, (QStringList{"Cancel", "Delete", "OK"}));
     QVERIFY(plain);             // a text from the phone is never rendered as markup
     QCOMPARE(type, Qt::Dialog); // not a pop-up that a stray click would close
+    // A title and a close button, nothing to minimise or maximise.
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 void TestMessages::checkBoxWrittenBack()

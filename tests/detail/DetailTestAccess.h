@@ -3,6 +3,7 @@
 // Reaches into the detail panel and the edit form the way a user would see
 // them: the widgets, by role.
 
+#include "CalendarNotesEdit.h"
 #include "CalendarUIDetailDlg.h"
 #include "CalendarUIDetailEdit.h"
 #include "CommonUtils.h"
@@ -26,7 +27,7 @@ public:
 
     static QTextEdit *title(Edit *e) { return e->m_pTitleEdit; }
     static QLineEdit *location(Edit *e) { return e->m_pLocationEdit; }
-    static QLineEdit *summary(Edit *e) { return e->m_pSummaryEdit; }
+    static CalendarNotesEdit *summary(Edit *e) { return e->m_pSummaryEdit; }
     static QDateEdit *startDate(Edit *e) { return e->m_pStartDateEdit; }
     static QTimeEdit *startTime(Edit *e) { return e->m_pStartTimeEdit; }
     static QDateEdit *endDate(Edit *e) { return e->m_pEndDateEdit; }

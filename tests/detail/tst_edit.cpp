@@ -118,10 +118,12 @@ void TestEdit::newEntryDefaults()
     QCOMPARE(A::repeat(&form)->currentText(), T("IDS_STR_ONCE"));
     QVERIFY(!A::allday(&form)->isChecked());
     QVERIFY(A::startTime(&form)->isEnabled());
-    for (const QDateTime &shown : {shownStart(&form), shownEnd(&form), shownRemind(&form, 0)})
-        QVERIFY2(shown >= before && shown <= after, qPrintable(shown.toString(Qt::ISODate)));
-    QCOMPARE(shownEnd(&form), shownStart(&form));
-    QCOMPARE(shownRemind(&form, 0), shownStart(&form));
+    // The next full hour, for one hour; the reminder at the start.
+    const QDateTime start = shownStart(&form);
+    QVERIFY2(start > before && start <= after.addSecs(3600), qPrintable(start.toString(Qt::ISODate)));
+    QCOMPARE(start.time().minute(), 0);
+    QCOMPARE(shownEnd(&form), start.addSecs(3600));
+    QCOMPARE(shownRemind(&form, 0), start);
     QCOMPARE(A::shownRemindRows(&form), QList<int>{0});
     QVERIFY(!A::remindArea(&form)->isHidden());
 }
@@ -393,10 +395,10 @@ void TestEdit::alldayRememberedTimesBelongToOneRecord()
     form.SetRecordContent(holiday);
     QCOMPARE(A::endDate(&form)->date(), kDay);
 
-    // Unchecked: nothing remembered, so nothing to restore, times stay midnight.
+    // Unchecked: nothing remembered, so an hour in the morning, not midnight to midnight.
     A::allday(&form)->click();
-    QCOMPARE(shownStart(&form), QDateTime(kDay, QTime(0, 0)));
-    QCOMPARE(shownEnd(&form), QDateTime(kDay, QTime(0, 0)));
+    QCOMPARE(shownStart(&form), QDateTime(kDay, QTime(9, 0)));
+    QCOMPARE(shownEnd(&form), QDateTime(kDay, QTime(10, 0)));
     QCOMPARE(shownRemind(&form, 0), QDateTime(kDay.addDays(-1), QTime(18, 0)));
 
     // Times remembered while editing one record are not restored into the next.
@@ -427,13 +429,17 @@ void TestEdit::reminderLimit()
     QVERIFY(!A::addRemind(&form)->isEnabled());
     CalendarRecord out;
     form.GetRecordContent(out);
-    QCOMPARE(valuesOf(out, "alarm"), QStringList{valuesOf(three, "alarm").at(0)});
+    // The limit only stops adding: every stored reminder is saved again.
+    QCOMPARE(valuesOf(out, "alarm"), valuesOf(three, "alarm"));
 
-    // Rows beyond the limit take no part in the checks either.
+    // Rows beyond the limit are checked like the others: both later ones
+    // end at the new start, with one message.
     A::startTime(&form)->setTime(QTime(9, 5));
     QCOMPARE(shownRemind(&form, 0), QDateTime(kDay, QTime(9, 0)));
-    QCOMPARE(shownRemind(&form, 1), QDateTime(kDay, QTime(9, 15)));
-    QVERIFY(messages.requests.isEmpty());
+    QCOMPARE(shownRemind(&form, 1), QDateTime(kDay, QTime(9, 5)));
+    QCOMPARE(shownRemind(&form, 2), QDateTime(kDay, QTime(9, 5)));
+    QCOMPARE(messages.texts(), QStringList{T("IDS_STR_REMIND_TIME_INVALID")});
+    messages.requests.clear();
 
     // A new entry with the limit 1: only row 0 can be used.
     form.SetRecordContent(CalendarRecord());

@@ -491,8 +491,8 @@ void TestPanel::savePrompt()
     QCOMPARE(q.icon, QMessageBox::Question);
     QCOMPARE(q.text, T("IDS_STR_SAVE_CHANGE"));
     QCOMPARE(q.title, T("IDS_CORE_PROMPT"));
-    QCOMPARE(q.button1, QStringLiteral("IDS_CORE_OK"));
-    QCOMPARE(q.button2, QStringLiteral("IDS_CORE_CANCEL"));
+    QCOMPARE(q.button1, QStringLiteral("IDS_CORE_SAVE"));
+    QCOMPARE(q.button2, QStringLiteral("IDS_CORE_DISCARD"));
 
     QCOMPARE(phoneValues(edited.iid, "title"), QStringList{saved ? "Edited" : "Original"});
     QCOMPARE(SimPhone_RecordCount(), 2);

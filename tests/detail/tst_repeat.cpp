@@ -368,7 +368,7 @@ void TestRepeat::savedFromStartDate_data()
     QTest::newRow("Monday, row 8 is yearly") << mon << QString() << 8 << 8 << "YM1 6+ 14 #0";
     QTest::newRow("weekly Tuesday rule, Monday start") << mon << "W1 TU #0" << -1 << 4 << "W1 MO #0";
     QTest::newRow("weekend rule, Monday start") << mon << "W1 SA SU #0" << -1 << 2 << "W1 MO TU WE TH FR #0";
-    QTest::newRow("kind 3 rule, Saturday start") << sat << "W2 MO TU WE TH FR #0" << -1 << 3 << "W1 SA #0";
+    QTest::newRow("kind 3 rule, Saturday start") << sat << "W2 MO TU WE TH FR #0" << -1 << 3 << "W2 MO TU WE TH FR #0";
     QTest::newRow("monthly day rule of another day") << mon << "MD1 05 #0" << -1 << 7 << "MD1 14 #0";
     QTest::newRow("unread rule stores nothing") << mon << "W1 MO TU #0" << -1 << 0 << QString();
 }
@@ -413,14 +413,20 @@ void TestRepeat::layoutSwitchKeepsKind()
     QCOMPARE(combo->currentIndex(), 5);
     QCOMPARE(savedRule(form), QStringLiteral("MP1 4+ SU #0"));
 
-    // Row 3 selected when the weekday layout gives way: the row in its place,
-    // every week, is selected.
+    // Row 3 selected when the start moves to a weekend: the kind stays, and
+    // its row with it.
     A::startDate(&form)->setDate(QDate(2013, 6, 18));
     combo->setCurrentIndex(3);
     A::startDate(&form)->setDate(QDate(2013, 6, 22));
+    QCOMPARE(combo->count(), 9);
+    QCOMPARE(combo->currentIndex(), 3);
+    QCOMPARE(savedRule(form), QStringLiteral("W2 MO TU WE TH FR #0"));
+    // Another kind chosen, the weekend layout drops the row at the next start.
+    combo->setCurrentIndex(4);
+    A::startDate(&form)->setDate(QDate(2013, 6, 23));
     QCOMPARE(combo->count(), 8);
     QCOMPARE(combo->currentIndex(), 3);
-    QCOMPARE(savedRule(form), QStringLiteral("W1 SA #0"));
+    QCOMPARE(savedRule(form), QStringLiteral("W1 SU #0"));
 }
 
 QTEST_MAIN(TestRepeat)

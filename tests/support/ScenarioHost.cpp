@@ -77,8 +77,8 @@ private:
     QSize m_size;
     mutable Engine m_engine;
 };
-const char *const kFields[] = {"title", "summary", "location", "starttime", "endtime",
-                               "allday", "repeat", "alarm", "x_account", "priority"};
+const char *const kFields[] = {"title",  "summary", "location", "starttime", "endtime",
+                               "allday", "repeat",  "alarm",    "x_account", "priority"};
 
 QString takeText(KOVA_WCHAR *text)
 {
@@ -272,16 +272,23 @@ QList<StoredRecord> ScenarioHost::store()
                 StoredRecord record;
                 KOVA_CalSrv_RecordSet_GetCurrentID(set, &record.id);
                 for (const char *field : kFields) {
+                    // Every value of every occurrence ("alarm" holds its reminders as the
+                    // values of one occurrence).
                     for (int occurrence = 0; occurrence < 64; ++occurrence) {
-                        int type = 0;
-                        int subType = 0;
-                        KOVA_WCHAR *param = nullptr;
-                        KOVA_WCHAR *value = nullptr;
-                        if (KOVA_CalSrv_RecordSet_GetValueByField(set, field, occurrence, 0, &type, &subType, &param,
-                                                                  &value) != 0)
+                        int index = 0;
+                        for (; index < 64; ++index) {
+                            int type = 0;
+                            int subType = 0;
+                            KOVA_WCHAR *param = nullptr;
+                            KOVA_WCHAR *value = nullptr;
+                            if (KOVA_CalSrv_RecordSet_GetValueByField(set, field, occurrence, index, &type, &subType,
+                                                                      &param, &value) != 0)
+                                break;
+                            takeText(param);
+                            record.fields[QString::fromLatin1(field)] << takeText(value);
+                        }
+                        if (index == 0)
                             break;
-                        takeText(param);
-                        record.fields[QString::fromLatin1(field)] << takeText(value);
                     }
                 }
                 result << record;
@@ -335,4 +342,37 @@ void ScenarioHost::onNextDialog(std::function<void(QDialog *)> hook)
         hook(dialog);
     });
     timer->start();
+}
+
+StoredRecord ScenarioHost::stored(int id)
+{
+    for (const StoredRecord &record : store()) {
+        if (record.id == id)
+            return record;
+    }
+    return StoredRecord();
+}
+
+int ScenarioHost::addStored(const QMap<QString, QStringList> &fields)
+{
+    void *record = nullptr;
+    int id = -1;
+    KOVA_CalSrv_BeginTransaction(0);
+    if (KOVA_CalSrv_Record_CreateNew(0, &record) == 0 && record) {
+        bool ok = true;
+        for (auto it = fields.cbegin(); ok && it != fields.cend(); ++it) {
+            const QByteArray field = it.key().toLatin1();
+            ok = KOVA_CalSrv_Record_SetValueType(record, field.constData(), -1, -1, nullptr) == 0;
+            for (const QString &value : it.value()) {
+                ok = ok && KOVA_CalSrv_Record_SetFieldValue(record, field.constData(),
+                                                            reinterpret_cast<const KOVA_WCHAR *>(value.utf16())) == 0;
+            }
+            ok = ok && KOVA_CalSrv_Record_SetValue(record, field.constData()) == 0;
+        }
+        if (!ok || KOVA_CalSrv_Record_AddNew(record, &id) != 0)
+            id = -1;
+        KOVA_CalSrv_Record_Release(record);
+    }
+    KOVA_CalSrv_EndTransaction(0);
+    return id;
 }

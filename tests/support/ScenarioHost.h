@@ -89,7 +89,7 @@ public:
     // What the page shows.
     QTreeView *listView() const;
     QAbstractItemModel *shownRows() const;
-    QStringList shownTitles() const; // in the order shown
+    QStringList shownTitles() const;                    // in the order shown
     QString shownText(const QString &objectName) const; // a label's, button's or edit's text
     // The texts the list's painter draws for a shown row, line by line as drawn.
     QStringList paintedRowTexts(int row) const;
@@ -97,6 +97,10 @@ public:
     // What the phone holds, read straight through the SDK.
     static QList<StoredRecord> store();
     static QStringList storedTitles(); // sorted
+    static StoredRecord stored(int id);
+    // Writes an entry straight to the phone (as another program would);
+    // its id, or -1 when the phone refused it.
+    static int addStored(const QMap<QString, QStringList> &fields);
 
 private:
     std::unique_ptr<PhoneSession> m_phone;

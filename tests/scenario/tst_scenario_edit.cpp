@@ -1,0 +1,476 @@
+// Editing entries in the real window: what the user types reaches the phone
+// as shown, and nothing the user did not touch is lost on the way.
+
+#include "Change.h"
+#include "ScenarioHost.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTreeView>
+
+namespace {
+
+const QString kDetail = QStringLiteral("CalendarUIPlugin_CalendarUIDetail_");
+const QString kEdit = QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_");
+const int kSave = 0x00000400;    // first button: Save
+const int kDiscard = 0x00400000; // second button: Discard
+
+QString stamp(const QDateTime &local)
+{
+    return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'hhmm'00Z'"));
+}
+
+QString pluginText(const char *key)
+{
+    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
+}
+
+// An entry as another program left it on the phone.
+QMap<QString, QStringList> entry(const QString &title, const QDateTime &start, const QStringList &alarms = {},
+                                 const QString &account = QStringLiteral("Phone"), const QString &repeat = QString())
+{
+    QMap<QString, QStringList> fields;
+    fields[QStringLiteral("title")] = {title};
+    fields[QStringLiteral("starttime")] = {stamp(start)};
+    fields[QStringLiteral("endtime")] = {stamp(start.addSecs(3600))};
+    fields[QStringLiteral("allday")] = {QStringLiteral("0")};
+    fields[QStringLiteral("x_account")] = {account};
+    if (!alarms.isEmpty())
+        fields[QStringLiteral("alarm")] = alarms;
+    if (!repeat.isEmpty())
+        fields[QStringLiteral("repeat")] = {repeat};
+    return fields;
+}
+
+class Session
+{
+public:
+    ScenarioHost host;
+
+    bool refresh() { return host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh")) && host.settle(); }
+    bool chooseAccount(const QString &account)
+    {
+        auto *button = host.find<QPushButton>(QStringLiteral("CalendarUIPlugin_ButtonAccount"));
+        if (!button || !button->menu())
+            return false;
+        for (QAction *action : button->menu()->actions()) {
+            if (action->text() == account) {
+                action->trigger();
+                return host.settle();
+            }
+        }
+        return false;
+    }
+    bool edit(const QString &title)
+    {
+        return host.clickRow(title) && host.settle() && host.click(kDetail + QStringLiteral("ButtonEdit"));
+    }
+    QTextEdit *titleEdit() { return host.find<QTextEdit>(kEdit + QStringLiteral("Title")); }
+    void typeTitle(const QString &text)
+    {
+        host.click(titleEdit());
+        host.key(titleEdit(), Qt::Key_End, Qt::ControlModifier);
+        host.type(titleEdit(), text);
+    }
+    bool save() { return host.click(kDetail + QStringLiteral("ButtonSave")) && host.settle(); }
+    bool inEditMode() const
+    {
+        auto *save = host.find<QPushButton>(kDetail + QStringLiteral("ButtonSave"));
+        return save && save->isVisible();
+    }
+    QString shown(const char *name) const { return host.shownText(kDetail + QLatin1String(name)); }
+};
+
+QString shownMoment(const QString &stored)
+{
+    QDateTime utc = QDateTime::fromString(stored, QStringLiteral("yyyyMMdd'T'hhmmss'Z'"));
+    utc.setTimeSpec(Qt::UTC);
+    return utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
+// The view page shows every field of the entry as the phone holds it.
+void verifyShownIsStored(const ScenarioHost &host, int id)
+{
+    const StoredRecord r = ScenarioHost::stored(id);
+    QVERIFY(r.id == id);
+    auto shown = [&](const char *name) { return host.shownText(kDetail + QLatin1String(name)); };
+    QCOMPARE(shown("Title"), r.value(QStringLiteral("title")));
+    QCOMPARE(shown("ViewLocation"), r.value(QStringLiteral("location")));
+    QCOMPARE(shown("ViewSummary"), r.value(QStringLiteral("summary")));
+    if (r.value(QStringLiteral("allday")) != QLatin1String("1")) {
+        QCOMPARE(shown("ViewStart"), shownMoment(r.value(QStringLiteral("starttime"))));
+        QCOMPARE(shown("ViewEnd"), shownMoment(r.value(QStringLiteral("endtime"))));
+    }
+    QStringList alarms;
+    for (const QString &alarm : r.fields.value(QStringLiteral("alarm")))
+        alarms << shownMoment(alarm);
+    QCOMPARE(shown("ViewRemind"), alarms.join(QStringLiteral("\r\n")));
+    QCOMPARE(shown("ViewRepeat").isEmpty(), r.value(QStringLiteral("repeat")).isEmpty());
+}
+
+} // namespace
+
+class TestScenarioEdit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void remindersKeptOnSave_data();
+    void remindersKeptOnSave();
+    void pullOutDuringEdit_data();
+    void pullOutDuringEdit();
+    void cancelWhileOut();
+    void startDateKeepsRepeatKind_data();
+    void startDateKeepsRepeatKind();
+    void datesAndTimesReadLeftToRight_data();
+    void datesAndTimesReadLeftToRight();
+    void savePromptSaysWhatItDoes();
+    void newEntryAndKeys_data();
+    void newEntryAndKeys();
+    void untickAlldayGivesAnHour();
+};
+
+void TestScenarioEdit::remindersKeptOnSave_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("reminders");
+    // The phone keeps the mail account with its kind after a ";".
+    const QString mail = QStringLiteral("user@example.com");
+    QTest::newRow("mail account, two reminders") << mail << mail + ";Exchange" << 2;
+    QTest::newRow("mail account, five reminders") << mail << mail + ";Exchange" << 5;
+    QTest::newRow("phone account, five reminders") << "Phone"
+                                                   << "Phone" << 5;
+    // More than the form has rows for, as another program may store.
+    QTest::newRow("phone account, seven reminders") << "Phone"
+                                                    << "Phone" << 7;
+    QTest::newRow("mail account, seven reminders") << mail << mail + ";Exchange" << 7;
+}
+
+void TestScenarioEdit::remindersKeptOnSave()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, stored);
+    QFETCH(int, reminders);
+    Session s;
+    QVERIFY(s.host.start(5));
+    const QDateTime start(QDate(2027, 3, 10), QTime(14, 30));
+    QStringList alarms;
+    for (int i = 0; i < reminders; ++i)
+        alarms << stamp(start.addSecs(-600 * (i + 1)));
+    const int id = ScenarioHost::addStored(entry(QStringLiteral("Reminded"), start, alarms, stored));
+    QVERIFY(id >= 0);
+    QVERIFY(s.refresh());
+    QVERIFY(s.chooseAccount(account));
+    QVERIFY(s.edit(QStringLiteral("Reminded")));
+    // The ones the form has no row for are said to be kept.
+    auto *kept = s.host.find<QLabel>(kEdit + QStringLiteral("ExtraReminders"));
+    QVERIFY(kept);
+    QCOMPARE(kept->isVisible(), reminders > 5);
+    if (reminders > 5)
+        QVERIFY(kept->text().contains(QString::number(reminders - 5)));
+    s.typeTitle(QStringLiteral(" again"));
+    QVERIFY(s.save());
+    QVERIFY(s.host.prompts().isEmpty());
+
+    const StoredRecord record = ScenarioHost::stored(id);
+    QCOMPARE(record.value(QStringLiteral("title")), QStringLiteral("Reminded again"));
+    QCOMPARE(record.fields.value(QStringLiteral("alarm")), alarms);
+    QCOMPARE(record.value(QStringLiteral("x_account")), stored);
+    // The page shows what the phone holds.
+    verifyShownIsStored(s.host, id);
+}
+
+void TestScenarioEdit::pullOutDuringEdit_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("storedTitle");
+    QTest::newRow("save") << kSave << "Typed while out";
+    QTest::newRow("discard") << kDiscard << "Typed";
+}
+
+void TestScenarioEdit::pullOutDuringEdit()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, storedTitle);
+    Session s;
+    QVERIFY(s.host.start(5));
+    const int id = ScenarioHost::addStored(entry(QStringLiteral("Typed"), QDateTime(QDate(2027, 5, 2), QTime(9, 0))));
+    QVERIFY(s.refresh());
+    QVERIFY(s.edit(QStringLiteral("Typed")));
+    s.typeTitle(QStringLiteral(" while out"));
+
+    QVERIFY(s.host.menu(QStringLiteral("HostActionPullOut")));
+    QVERIFY(s.host.settle());
+    // What was typed is still there while the phone is away.
+    QVERIFY(s.titleEdit()->isVisible());
+    QCOMPARE(s.titleEdit()->toPlainText(), QStringLiteral("Typed while out"));
+    QVERIFY(s.host.prompts().isEmpty());
+
+    s.host.queueAnswers({answer});
+    QVERIFY(s.host.menu(QStringLiteral("HostActionPlugIn")));
+    QVERIFY(s.host.settle());
+    QCOMPARE(s.host.prompts().size(), 1);
+    QCOMPARE(s.host.prompts().first().text, pluginText("IDS_STR_SAVE_CHANGE"));
+
+    QCOMPARE(ScenarioHost::stored(id).value(QStringLiteral("title")), storedTitle);
+    // The panel shows the selected entry, ready for the next edit.
+    QTRY_VERIFY(!s.inEditMode());
+    // After Save the saved entry is the current one; after Discard the page is
+    // as after any load, showing the first entry.
+    const QModelIndexList selected = s.host.listView()->selectionModel()->selectedRows();
+    const QString expected = answer == kSave ? storedTitle : s.host.shownTitles().value(0);
+    QCOMPARE(s.shown("Title"), expected);
+    if (answer == kSave) {
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(Qt::UserRole + 2).toString(), expected);
+        verifyShownIsStored(s.host, id);
+    }
+    QVERIFY(!s.shown("ViewStart").isEmpty());
+    QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonEdit"))->isEnabled());
+    QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonDelete"))->isEnabled());
+    QCOMPARE(ScenarioHost::store().size(), 6);
+}
+
+void TestScenarioEdit::cancelWhileOut()
+{
+    Session s;
+    QVERIFY(s.host.start(5));
+    QVERIFY(s.edit(ScenarioHost::storedTitles().first()));
+    s.typeTitle(QStringLiteral(" changed"));
+    QVERIFY(s.host.menu(QStringLiteral("HostActionPullOut")));
+    QVERIFY(s.host.settle());
+    // Nothing can be saved now; Discard leaves the form, the list stays empty.
+    s.host.queueAnswers({kDiscard});
+    QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonCancel")));
+    QCOMPARE(s.host.prompts().size(), 1);
+    QVERIFY(!s.inEditMode());
+    QVERIFY(s.host.shownTitles().isEmpty());
+    QVERIFY(s.host.menu(QStringLiteral("HostActionPlugIn")));
+    QVERIFY(s.host.settle());
+    QCOMPARE(s.host.prompts().size(), 1);
+    QCOMPARE(s.host.shownTitles().size(), 5);
+    QCOMPARE(ScenarioHost::storedTitles().filter(QStringLiteral(" changed")), QStringList());
+}
+
+void TestScenarioEdit::startDateKeepsRepeatKind_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("savedRule");
+    // 2026-11-14 is a Saturday, 2027-11-14 a Sunday, 2025-11-18 a Tuesday, 2026-11-18 a Wednesday.
+    QTest::newRow("two weeks on workdays, weekend start") << QDate(2026, 11, 14) << "W2 MO TU WE TH FR #0"
+                                                          << "W2 MO TU WE TH FR #0";
+    QTest::newRow("two weeks on workdays, weekday start") << QDate(2025, 11, 18) << "W2 MO TU WE TH FR #0"
+                                                          << "W2 MO TU WE TH FR #0";
+    QTest::newRow("monthly by weekday, relabelled") << QDate(2025, 11, 18) << "MP1 3+ TU #0"
+                                                    << "MP1 3+ WE #0";
+    QTest::newRow("weekly, relabelled") << QDate(2026, 11, 14) << "W1 SA #0"
+                                        << "W1 SU #0";
+}
+
+void TestScenarioEdit::startDateKeepsRepeatKind()
+{
+    QFETCH(QDate, start);
+    QFETCH(QString, rule);
+    QFETCH(QString, savedRule);
+    Session s;
+    QVERIFY(s.host.start(3));
+    const int id = ScenarioHost::addStored(
+        entry(QStringLiteral("Repeating"), QDateTime(start, QTime(12, 0)), {}, QStringLiteral("Phone"), rule));
+    QVERIFY(s.refresh());
+    QVERIFY(s.edit(QStringLiteral("Repeating")));
+    auto *repeat = s.host.find<QComboBox>(kEdit + QStringLiteral("Repeat"));
+    const QString before = repeat->currentText();
+
+    // Up on the year of the start date.
+    auto *date = s.host.find<QDateEdit>(kEdit + QStringLiteral("StartDate"));
+    s.host.click(date, QPoint(8, date->height() / 2));
+    s.host.key(date, Qt::Key_Home);
+    s.host.key(date, Qt::Key_Up);
+    QCOMPARE(date->date(), start.addYears(1));
+    if (rule.startsWith(QLatin1String("W2 MO")))
+        QCOMPARE(repeat->currentText(), before);
+    else
+        QVERIFY(repeat->currentText() != before);
+    QVERIFY(s.save());
+    QCOMPARE(ScenarioHost::stored(id).value(QStringLiteral("repeat")), savedRule);
+    verifyShownIsStored(s.host, id);
+    QVERIFY(!s.shown("ViewRepeat").isEmpty());
+}
+
+void TestScenarioEdit::datesAndTimesReadLeftToRight_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("th") << QStringLiteral("th");
+    QTest::newRow("ar") << QStringLiteral("ar");
+}
+
+void TestScenarioEdit::datesAndTimesReadLeftToRight()
+{
+    QFETCH(QString, language);
+    Session s;
+    QVERIFY(s.host.start(3, language));
+    const QDateTime start(QDate(2015, 11, 17), QTime(12, 45));
+    ScenarioHost::addStored(entry(QStringLiteral("Lunch"), start, {stamp(start.addSecs(-900))}));
+    QVERIFY(s.refresh());
+    QVERIFY(s.edit(QStringLiteral("Lunch")));
+    const struct
+    {
+        const char *name;
+        QString text;
+    } fields[] = {{"StartDate", QStringLiteral("2015-11-17")},   {"StartTime", QStringLiteral("12:45")},
+                  {"EndDate", QStringLiteral("2015-11-17")},     {"EndTime", QStringLiteral("13:45")},
+                  {"RemindDate0", QStringLiteral("2015-11-17")}, {"RemindTime0", QStringLiteral("12:30")}};
+    for (const auto &field : fields) {
+        auto *edit = s.host.find<QDateTimeEdit>(kEdit + QLatin1String(field.name));
+        QVERIFY2(edit, field.name);
+        QCOMPARE(edit->text(), field.text);
+        // Drawn from the left, whatever the page's direction.
+        QVERIFY2(edit->isLeftToRight(), field.name);
+    }
+    // The form writes dates as the view does.
+    QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonCancel")));
+    QVERIFY(s.shown("ViewStart").startsWith(QLatin1String("2015-11-17")));
+}
+
+void TestScenarioEdit::savePromptSaysWhatItDoes()
+{
+    Session s;
+    QVERIFY(s.host.start(3, QStringLiteral("th")));
+    ScenarioHost::addStored(entry(QStringLiteral("First"), QDateTime(QDate(2027, 1, 5), QTime(8, 0))));
+    ScenarioHost::addStored(entry(QStringLiteral("Second"), QDateTime(QDate(2027, 1, 6), QTime(8, 0))));
+    QVERIFY(s.refresh());
+    QVERIFY(s.edit(QStringLiteral("First")));
+    s.typeTitle(QStringLiteral("!"));
+    s.host.queueAnswers({kDiscard});
+    QVERIFY(s.host.clickRow(QStringLiteral("Second")));
+    QVERIFY(s.host.settle());
+    QCOMPARE(s.host.prompts().size(), 1);
+    const MessageRequest &prompt = s.host.prompts().first();
+    const QStringList buttons = {Change::tr(QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("Core")),
+                                 Change::tr(QStringLiteral("IDS_CORE_DISCARD"), QStringLiteral("Core"))};
+    QCOMPARE(prompt.buttonTexts, buttons);
+    QVERIFY(!(prompt.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // Discard dropped the edit; Second is shown.
+    QCOMPARE(s.shown("Title"), QStringLiteral("Second"));
+    QStringList titles = ScenarioHost::storedTitles();
+    QVERIFY(titles.contains(QStringLiteral("First")));
+    QVERIFY(!titles.contains(QStringLiteral("First!")));
+}
+
+void TestScenarioEdit::newEntryAndKeys_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ar") << QStringLiteral("ar");
+}
+
+void TestScenarioEdit::newEntryAndKeys()
+{
+    QFETCH(QString, language);
+    Session s;
+    QVERIFY(s.host.start(3, language));
+    const QDateTime before = QDateTime::currentDateTime();
+    QVERIFY(s.host.click(QStringLiteral("ImageUIPlugin_ImageAddButton")));
+    QVERIFY(s.inEditMode());
+    // The cursor is in the title; the entry takes the next full hour, for an hour.
+    QCOMPARE(s.host.window()->focusWidget(), static_cast<QWidget *>(s.titleEdit()));
+    const QDateTime start(s.host.find<QDateEdit>(kEdit + QStringLiteral("StartDate"))->date(),
+                          s.host.find<QTimeEdit>(kEdit + QStringLiteral("StartTime"))->time());
+    const QDateTime end(s.host.find<QDateEdit>(kEdit + QStringLiteral("EndDate"))->date(),
+                        s.host.find<QTimeEdit>(kEdit + QStringLiteral("EndTime"))->time());
+    QVERIFY2(start > before && start <= before.addSecs(3600), qPrintable(start.toString(Qt::ISODate)));
+    QCOMPARE(start.time().minute(), 0);
+    QCOMPARE(end, start.addSecs(3600));
+    // Shortcuts are told in the tooltips.
+    QVERIFY(s.host.find<QPushButton>(kDetail + QStringLiteral("ButtonSave"))
+                ->toolTip()
+                .contains(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText)));
+
+    // No title: a clear message, nothing written, the form stays.
+    s.host.type(s.host.find<QPlainTextEdit>(kEdit + QStringLiteral("Summary")), QStringLiteral("notes"));
+    s.host.key(s.titleEdit(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(s.host.prompts().size(), 1);
+    QCOMPARE(s.host.prompts().first().text, pluginText("IDS_STR_TITLE_EMPTY"));
+    QCOMPARE(ScenarioHost::store().size(), 3);
+    QVERIFY(s.inEditMode());
+
+    // Ctrl+S saves.
+    s.host.type(s.titleEdit(), QStringLiteral("Planning"));
+    s.host.key(s.titleEdit(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(s.host.settle());
+    QVERIFY(!s.inEditMode());
+    QCOMPARE(ScenarioHost::store().size(), 4);
+    StoredRecord saved;
+    for (const StoredRecord &record : ScenarioHost::store()) {
+        if (record.value(QStringLiteral("title")) == QLatin1String("Planning"))
+            saved = record;
+    }
+    QVERIFY(saved.id >= 0);
+    QCOMPARE(saved.value(QStringLiteral("summary")), QStringLiteral("notes"));
+    QCOMPARE(saved.value(QStringLiteral("starttime")), stamp(start));
+    QCOMPARE(saved.value(QStringLiteral("endtime")), stamp(end));
+    QCOMPARE(saved.fields.value(QStringLiteral("alarm")), QStringList{stamp(start)});
+    verifyShownIsStored(s.host, saved.id);
+
+    // Escape with nothing changed leaves the form without asking.
+    QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonEdit")));
+    s.host.key(s.titleEdit(), Qt::Key_Escape);
+    QVERIFY(!s.inEditMode());
+    QCOMPARE(s.host.prompts().size(), 1);
+    // Escape after a change asks; Discard drops the change.
+    QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonEdit")));
+    s.typeTitle(QStringLiteral(" later"));
+    s.host.queueAnswers({kDiscard});
+    s.host.key(s.titleEdit(), Qt::Key_Escape);
+    QVERIFY(s.host.settle());
+    QCOMPARE(s.host.prompts().size(), 2);
+    QCOMPARE(s.host.prompts().last().text, pluginText("IDS_STR_SAVE_CHANGE"));
+    QVERIFY(!s.inEditMode());
+    QCOMPARE(ScenarioHost::stored(saved.id).value(QStringLiteral("title")), QStringLiteral("Planning"));
+    QCOMPARE(s.shown("Title"), QStringLiteral("Planning"));
+}
+
+void TestScenarioEdit::untickAlldayGivesAnHour()
+{
+    Session s;
+    QVERIFY(s.host.start(3));
+    QVERIFY(s.host.click(QStringLiteral("ImageUIPlugin_ImageAddButton")));
+    s.host.type(s.titleEdit(), QStringLiteral("Holiday"));
+    auto *allday = s.host.find<QCheckBox>(kEdit + QStringLiteral("Allday"));
+    s.host.click(allday);
+    QVERIFY(allday->isChecked());
+    QVERIFY(s.save());
+    QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonEdit")));
+    s.host.click(allday);
+    QVERIFY(!allday->isChecked());
+    const QTime startTime = s.host.find<QTimeEdit>(kEdit + QStringLiteral("StartTime"))->time();
+    const QTime endTime = s.host.find<QTimeEdit>(kEdit + QStringLiteral("EndTime"))->time();
+    QVERIFY(startTime != QTime(0, 0));
+    QCOMPARE(endTime, startTime.addSecs(3600));
+    QVERIFY(s.save());
+    for (const StoredRecord &record : ScenarioHost::store()) {
+        if (record.value(QStringLiteral("title")) != QLatin1String("Holiday"))
+            continue;
+        QCOMPARE(record.value(QStringLiteral("allday")), QStringLiteral("0"));
+        const QDateTime start =
+            QDateTime::fromString(record.value(QStringLiteral("starttime")), QStringLiteral("yyyyMMdd'T'hhmmss'Z'"));
+        QCOMPARE(QDateTime(start.date(), start.time(), Qt::UTC).toLocalTime().time(), startTime);
+    }
+}
+
+QTEST_MAIN(TestScenarioEdit)
+#include "tst_scenario_edit.moc"
