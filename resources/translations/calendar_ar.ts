@@ -52,6 +52,10 @@
         <translation>يوم</translation>
     </message>
     <message>
+        <source>IDS_STR_DELETE_COUNT</source>
+        <translation>سيتم حذف %1 من الإدخالات.</translation>
+    </message>
+    <message>
         <source>IDS_STR_DELETE_ITEM</source>
         <translation>هل تريد حذف الإدخال المحدد من الهاتف؟</translation>
     </message>
@@ -86,6 +90,14 @@
     <message>
         <source>IDS_STR_END_TIME_INVALID</source>
         <translation>لا يمكن أن يكون وقت النهاية قبل وقت البداية.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_DELETED</source>
+        <translation>تم حذف %1 من الإدخالات</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_DELETED</source>
+        <translation>تم حذف إدخال واحد</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>

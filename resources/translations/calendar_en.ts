@@ -52,6 +52,10 @@
         <translation>Day</translation>
     </message>
     <message>
+        <source>IDS_STR_DELETE_COUNT</source>
+        <translation>%1 entries will be deleted.</translation>
+    </message>
+    <message>
         <source>IDS_STR_DELETE_ITEM</source>
         <translation>Do you want to delete the selected entry from the phone?</translation>
     </message>
@@ -86,6 +90,14 @@
     <message>
         <source>IDS_STR_END_TIME_INVALID</source>
         <translation>The end time cannot be earlier than the start time.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_DELETED</source>
+        <translation>%1 entries deleted</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_DELETED</source>
+        <translation>1 entry deleted</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>

@@ -52,6 +52,10 @@
         <translation>วันที่</translation>
     </message>
     <message>
+        <source>IDS_STR_DELETE_COUNT</source>
+        <translation>จะลบ %1 รายการ</translation>
+    </message>
+    <message>
         <source>IDS_STR_DELETE_ITEM</source>
         <translation>คุณต้องการลบรายการที่เลือกออกจากโทรศัพท์หรือไม่</translation>
     </message>
@@ -86,6 +90,14 @@
     <message>
         <source>IDS_STR_END_TIME_INVALID</source>
         <translation>เวลาสิ้นสุดต้องไม่ก่อนเวลาเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_DELETED</source>
+        <translation>ลบแล้ว %1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_DELETED</source>
+        <translation>ลบแล้ว 1 รายการ</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>

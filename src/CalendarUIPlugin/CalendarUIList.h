@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QList>
 #include <QModelIndex>
-#include <QPersistentModelIndex>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -69,6 +69,13 @@ signals:
     void signSelectedCountNumChange(Qt::CheckState state);
     void signalDelCalendar();
     void signalUptCalendar();
+    // A confirmed deletion is about to go to the phone with these records,
+    // as the list holds them.
+    void signDeletionStarting(const QList<CalendarRecord> &records);
+    // The phone deleted these records (one burst of results).
+    void signRecordsDeleted(const QList<int> &iids);
+    // A deletion run has ended, also when stopped early.
+    void signDeletionFinished(int nDeleted, int nTotal);
 
 public slots:
     void onShowCalendarDetail(const QModelIndex &selectedIndex);
@@ -106,9 +113,10 @@ private:
     QString currentSearchText() const;
     bool readPending() const;
     void sortProxy(Qt::SortOrder order, bool bThroughView);
-    void selectInView(const QModelIndex &sourceIndex);
-    void flushPendingSelect();
     void markRowsChanged();
+    // Applies the deletion results that have arrived so far, in one go.
+    void applyDeleteResults();
+    void reportDeletionEnd();
 
     // Work that waits until the worker's run in progress has ended.
     struct PendingOperation
@@ -157,11 +165,12 @@ private:
     bool m_sortCurrent = false;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
-    // The row a deletion result proposed, selected once the results queued
-    // with it are through.
-    bool m_deferSelect = false;
-    bool m_selectFlushPosted = false;
-    QPersistentModelIndex m_pendingSelect;
+    // Deletion results wait here until the GUI thread gets to them; the
+    // list, detail and count then change once for all of them.
+    QList<QPair<bool, int>> m_deleteResults;
+    bool m_deleteApplyPosted = false;
+    int m_deleteSucceeded = 0;
+    bool m_deletionRunning = false;
 
     static CCalendarUIList *s_pInstance;
 };

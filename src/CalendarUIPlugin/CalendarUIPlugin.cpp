@@ -3,10 +3,12 @@
 #include "CalendarListModel.h"
 #include "CalendarLog.h"
 #include "CalendarUIContent.h"
+#include "CalendarUIList.h"
 #include "CalendarUILogic.h"
 #include "CalendarUIThread.h"
 #include "TransparenceWidget.h"
 
+#include "Change.h"
 #include "GrayWindowAndProgessBarMeditor.h"
 #include "PluginContainer.h"
 #include "Startup.h"
@@ -360,6 +362,8 @@ void CalendarUIPlugin::initConnectSignalSlot()
     }
     connect(m_pContent, &CCalendarUIContent::ShowParentProgress, this, &CalendarUIPlugin::ShowProgress);
     connect(m_pContent, &CCalendarUIContent::SetParentPos, this, &CalendarUIPlugin::SetProgressPosition);
+    connect(CCalendarUIList::GetInstace(), &CCalendarUIList::signDeletionFinished, this,
+            &CalendarUIPlugin::onDeletionFinished);
     // Events from the SDK's thread arrive queued: the service lives in this thread.
     connect(m_pLogic, &CCalendarUILogic::signalDeviceConnected, this, &CalendarUIPlugin::onDeviceConnected);
     connect(m_pContent, &CCalendarUIContent::signalsSelectCount, this, &CalendarUIPlugin::slotSelectCount);
@@ -448,6 +452,15 @@ void CalendarUIPlugin::SetProgressPosition(int delPossion, bool delResult, QStri
         m_nProgressTotal = 0;
         m_nProgressSucceeded = 0;
     }
+}
+
+void CalendarUIPlugin::onDeletionFinished(int nDeleted, int nTotal)
+{
+    Q_UNUSED(nTotal)
+    // The progress has closed; what was done stays in view.
+    if (IStatusBarUI *pStatusBar = statusBar())
+        pStatusBar->ShowStatusMessage(Change::tr(QStringLiteral("IDS_STR_ENTRIES_DELETED"), QStringLiteral("CalendarUIPlugin")).arg(nDeleted),
+                                      QString(), nullptr);
 }
 
 void CalendarUIPlugin::slotSelectCount(int nCount)

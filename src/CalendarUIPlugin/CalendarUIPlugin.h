@@ -68,6 +68,7 @@ private slots:
     void ShowProgress(int iMin, int iMax, QString progressText);
     void SetProgressPosition(int delPossion, bool delResult, QString name, bool finished);
     void slotSelectCount(int nCount);
+    void onDeletionFinished(int nDeleted, int nTotal);
 
 private:
     void initWidget();
