@@ -96,8 +96,20 @@
         <translation>تم حذف %1 من الإدخالات</translation>
     </message>
     <message>
+        <source>IDS_STR_ENTRIES_RESTORED</source>
+        <translation>تمت استعادة %1 من الإدخالات</translation>
+    </message>
+    <message>
         <source>IDS_STR_ENTRY_DELETED</source>
         <translation>تم حذف إدخال واحد</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_RESTORED</source>
+        <translation>تمت استعادة إدخال واحد</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_SAVED</source>
+        <translation>تم حفظ الإدخال</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>
@@ -188,6 +200,10 @@
         <translation>التكرار</translation>
     </message>
     <message>
+        <source>IDS_STR_RESTORING</source>
+        <translation>جارٍ استعادة الإدخالات</translation>
+    </message>
+    <message>
         <source>IDS_STR_SAVE_CHANGE</source>
         <translation>في هذا الإدخال تغييرات غير محفوظة. هل تريد حفظها؟</translation>
     </message>
@@ -214,6 +230,38 @@
     <message>
         <source>IDS_STR_TITLE</source>
         <translation>العنوان</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO</source>
+        <translation>تراجع</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_BUSY</source>
+        <translation>يمكن التراجع عندما تنتهي الصفحة من عملها</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_DONE</source>
+        <translation>تم التراجع عن آخر تغيير</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_FAILED</source>
+        <translation>تعذّر التراجع عن آخر تغيير</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOTHING</source>
+        <translation>لا يوجد ما يمكن التراجع عنه</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED</source>
+        <translation>تعذّرت استعادة %1 من الإدخالات إلى الهاتف.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NO_PHONE</source>
+        <translation>وصّل الهاتف للتراجع عن آخر تغيير</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_PHONE_CHANGED</source>
+        <translation>تغيّرت إدخالات الهاتف؛ لم يعد بالإمكان التراجع عن آخر تغيير</translation>
     </message>
     <message>
         <source>IDS_STR_WEEKEND</source>

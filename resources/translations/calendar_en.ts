@@ -96,8 +96,20 @@
         <translation>%1 entries deleted</translation>
     </message>
     <message>
+        <source>IDS_STR_ENTRIES_RESTORED</source>
+        <translation>%1 entries restored</translation>
+    </message>
+    <message>
         <source>IDS_STR_ENTRY_DELETED</source>
         <translation>1 entry deleted</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_RESTORED</source>
+        <translation>1 entry restored</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_SAVED</source>
+        <translation>Entry saved</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>
@@ -188,6 +200,10 @@
         <translation>Repeat</translation>
     </message>
     <message>
+        <source>IDS_STR_RESTORING</source>
+        <translation>Restoring entries</translation>
+    </message>
+    <message>
         <source>IDS_STR_SAVE_CHANGE</source>
         <translation>This entry has unsaved changes. Do you want to save them?</translation>
     </message>
@@ -214,6 +230,38 @@
     <message>
         <source>IDS_STR_TITLE</source>
         <translation>Title</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_BUSY</source>
+        <translation>Undo is possible once the page has finished its work</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_DONE</source>
+        <translation>The last change was undone</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_FAILED</source>
+        <translation>The last change could not be undone</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOTHING</source>
+        <translation>There is nothing to undo</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED</source>
+        <translation>%1 entries could not be restored to the phone.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NO_PHONE</source>
+        <translation>Connect the phone to undo the last change</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_PHONE_CHANGED</source>
+        <translation>The phone's entries have changed; the last change can no longer be undone</translation>
     </message>
     <message>
         <source>IDS_STR_WEEKEND</source>

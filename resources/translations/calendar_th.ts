@@ -96,8 +96,20 @@
         <translation>ลบแล้ว %1 รายการ</translation>
     </message>
     <message>
+        <source>IDS_STR_ENTRIES_RESTORED</source>
+        <translation>กู้คืนแล้ว %1 รายการ</translation>
+    </message>
+    <message>
         <source>IDS_STR_ENTRY_DELETED</source>
         <translation>ลบแล้ว 1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_RESTORED</source>
+        <translation>กู้คืนแล้ว 1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_SAVED</source>
+        <translation>บันทึกรายการแล้ว</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>
@@ -188,6 +200,10 @@
         <translation>ทำซ้ำ</translation>
     </message>
     <message>
+        <source>IDS_STR_RESTORING</source>
+        <translation>กำลังกู้คืนรายการ</translation>
+    </message>
+    <message>
         <source>IDS_STR_SAVE_CHANGE</source>
         <translation>รายการนี้มีการเปลี่ยนแปลงที่ยังไม่ได้บันทึก คุณต้องการบันทึกหรือไม่</translation>
     </message>
@@ -214,6 +230,38 @@
     <message>
         <source>IDS_STR_TITLE</source>
         <translation>ชื่อเรื่อง</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO</source>
+        <translation>เลิกทำ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_BUSY</source>
+        <translation>เลิกทำได้เมื่อหน้านี้ทำงานเสร็จแล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_DONE</source>
+        <translation>เลิกทำการเปลี่ยนแปลงล่าสุดแล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_FAILED</source>
+        <translation>เลิกทำการเปลี่ยนแปลงล่าสุดไม่สำเร็จ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOTHING</source>
+        <translation>ไม่มีสิ่งที่จะเลิกทำ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED</source>
+        <translation>กู้คืน %1 รายการไปยังโทรศัพท์ไม่ได้</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NO_PHONE</source>
+        <translation>เชื่อมต่อโทรศัพท์เพื่อเลิกทำการเปลี่ยนแปลงล่าสุด</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_PHONE_CHANGED</source>
+        <translation>รายการในโทรศัพท์เปลี่ยนไปแล้ว จึงเลิกทำการเปลี่ยนแปลงล่าสุดไม่ได้อีก</translation>
     </message>
     <message>
         <source>IDS_STR_WEEKEND</source>

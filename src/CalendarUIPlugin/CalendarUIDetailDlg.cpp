@@ -513,6 +513,7 @@ bool CCalendarUIDetailDlg::SaveContact()
 
     if (isNew && newId != -1)
         m_currentRecord.iid = newId;
+    emit signRecordSaved(m_currentRecord.iid, isNew);
     m_savedRecord = m_currentRecord;
     m_pSaveButton->setEnabled(false);
     if (m_pListModel)

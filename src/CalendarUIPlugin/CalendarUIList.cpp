@@ -468,8 +468,11 @@ void CCalendarUIList::onThreadFinish()
         --m_runsInFlight;
     // Results queued before finished() are the run's last ones.
     applyDeleteResults();
+    const bool delivered = !m_discardRunResult;
     finishVisibleRun();
     reportDeletionEnd();
+    if (delivered && m_runsInFlight == 0)
+        emit signRunFinished(m_runOperation);
     if (m_runsInFlight == 0 && !m_pThread->isRunning() && !m_pending.isEmpty()) {
         const PendingOperation next = m_pending.takeFirst();
         if (next.operation == CCalendarUIThread::OP_DELETE)
@@ -776,6 +779,28 @@ void CCalendarUIList::onNewCalendarContent()
 }
 
 // ---------------------------------------------------------------- deletion
+
+void CCalendarUIList::StartAddRecords(const QList<CalendarRecord> &records)
+{
+    if (records.isEmpty() || m_bDestroying || !m_pThread)
+        return;
+    if (IsWorkerBusy()) {
+        m_pending.append(PendingOperation{CCalendarUIThread::OP_ADD, records});
+        return;
+    }
+    startWorker(CCalendarUIThread::OP_ADD, records);
+}
+
+void CCalendarUIList::SelectRecordByIID(int iid)
+{
+    if (!m_pListModel || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    const int row = m_pListModel->FindRowByIID(iid);
+    if (row >= 0)
+        onCalendarUpdateFromDetail(m_pListModel->index(row, 0), true);
+}
 
 void CCalendarUIList::onDeleteRecords()
 {

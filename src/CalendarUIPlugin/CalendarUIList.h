@@ -56,6 +56,11 @@ public:
     // A worker run was started and its finished() has not arrived yet, or
     // an operation waits for the run in progress.
     bool IsWorkerBusy() const;
+    // Adds the records to the phone as new entries on the worker (its
+    // addResult reports each); waits for a run in progress.
+    void StartAddRecords(const QList<CalendarRecord> &records);
+    // Makes the listed record with that id current and selected.
+    void SelectRecordByIID(int iid);
 
 signals:
     void SetProgressPossion(int delPossion, bool delResult, QString name, bool finished);
@@ -76,6 +81,8 @@ signals:
     void signRecordsDeleted(const QList<int> &iids);
     // A deletion run has ended, also when stopped early.
     void signDeletionFinished(int nDeleted, int nTotal);
+    // A worker run whose results the list took has ended (OP_READ, OP_DELETE, OP_ADD).
+    void signRunFinished(int iOperation);
 
 public slots:
     void onShowCalendarDetail(const QModelIndex &selectedIndex);

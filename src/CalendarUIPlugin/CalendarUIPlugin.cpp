@@ -3,18 +3,20 @@
 #include "CalendarListModel.h"
 #include "CalendarLog.h"
 #include "CalendarUIContent.h"
+#include "CalendarUIDetailDlg.h"
 #include "CalendarUIList.h"
+#include "CalendarUIUndo.h"
 #include "CalendarUILogic.h"
 #include "CalendarUIThread.h"
 #include "TransparenceWidget.h"
 
-#include "Change.h"
 #include "GrayWindowAndProgessBarMeditor.h"
 #include "PluginContainer.h"
 #include "Startup.h"
 
 #include <QByteArray>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSysInfo>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -95,6 +97,8 @@ void CalendarUIPlugin::OnDestroy()
     }
     // The page goes first, so that no widget is left holding the released
     // service; deleting it deletes the list panel, which releases the worker.
+    delete m_pUndo; // it follows the list of this page only
+    m_pUndo = nullptr;
     QWidget *pMainFrame = m_pMainFrame;
     forgetPage();
     delete pMainFrame;
@@ -362,8 +366,21 @@ void CalendarUIPlugin::initConnectSignalSlot()
     }
     connect(m_pContent, &CCalendarUIContent::ShowParentProgress, this, &CalendarUIPlugin::ShowProgress);
     connect(m_pContent, &CCalendarUIContent::SetParentPos, this, &CalendarUIPlugin::SetProgressPosition);
-    connect(CCalendarUIList::GetInstace(), &CCalendarUIList::signDeletionFinished, this,
-            &CalendarUIPlugin::onDeletionFinished);
+    if (!m_pUndo) {
+        m_pUndo = new CCalendarUIUndo(CCalendarUIList::GetInstace(), CalendarListModel::GetInstance(),
+                                      [this] { return statusBar(); }, this);
+    }
+    connect(m_pUndo, &CCalendarUIUndo::ShowProgress, this, &CalendarUIPlugin::ShowProgress);
+    connect(m_pUndo, &CCalendarUIUndo::SetProgressPossion, this, &CalendarUIPlugin::SetProgressPosition);
+    if (auto *pDetail = m_pContent->findChild<CCalendarUIDetailDlg *>())
+        connect(pDetail, &CCalendarUIDetailDlg::signRecordSaved, m_pUndo, &CCalendarUIUndo::onRecordSaved);
+    if (m_pMainFrame) {
+        // While the page has the focus; an edit field keeps its own undo.
+        auto *pUndoKey = new QShortcut(QKeySequence::Undo, m_pMainFrame);
+        pUndoKey->setObjectName(QStringLiteral("CalendarUIPlugin_ShortcutUndo"));
+        pUndoKey->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(pUndoKey, &QShortcut::activated, m_pUndo, &CCalendarUIUndo::Undo);
+    }
     // Events from the SDK's thread arrive queued: the service lives in this thread.
     connect(m_pLogic, &CCalendarUILogic::signalDeviceConnected, this, &CalendarUIPlugin::onDeviceConnected);
     connect(m_pContent, &CCalendarUIContent::signalsSelectCount, this, &CalendarUIPlugin::slotSelectCount);
@@ -452,15 +469,6 @@ void CalendarUIPlugin::SetProgressPosition(int delPossion, bool delResult, QStri
         m_nProgressTotal = 0;
         m_nProgressSucceeded = 0;
     }
-}
-
-void CalendarUIPlugin::onDeletionFinished(int nDeleted, int nTotal)
-{
-    Q_UNUSED(nTotal)
-    // The progress has closed; what was done stays in view.
-    if (IStatusBarUI *pStatusBar = statusBar())
-        pStatusBar->ShowStatusMessage(Change::tr(QStringLiteral("IDS_STR_ENTRIES_DELETED"), QStringLiteral("CalendarUIPlugin")).arg(nDeleted),
-                                      QString(), nullptr);
 }
 
 void CalendarUIPlugin::slotSelectCount(int nCount)

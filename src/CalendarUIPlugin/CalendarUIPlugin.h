@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QString>
 
+class CCalendarUIUndo;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -68,7 +69,6 @@ private slots:
     void ShowProgress(int iMin, int iMax, QString progressText);
     void SetProgressPosition(int delPossion, bool delResult, QString name, bool finished);
     void slotSelectCount(int nCount);
-    void onDeletionFinished(int nDeleted, int nTotal);
 
 private:
     void initWidget();
@@ -108,6 +108,8 @@ private:
     // host, so it is released exactly once.
     bool m_bWindowLocked = false;
     bool m_bCallbacksRegistered = false;
+    // The page's last change, to be taken back on request.
+    CCalendarUIUndo *m_pUndo = nullptr;
     // The record-type button last chosen: disabling a button releases it, so
     // it is pressed again when the phone comes back.
     QPushButton *m_pChosenTypeButton = nullptr;

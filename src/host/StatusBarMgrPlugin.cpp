@@ -107,6 +107,10 @@ void StatusBarMgrPlugin::CloseProgressBar(int reserved1, int reserved2, QString 
 
 void StatusBarMgrPlugin::SetProgressText(QString text)
 {
+    // The text belongs to an open progress; an operation's last report must
+    // not wipe a message shown after it.
+    if (!m_shown && m_messageShown)
+        return;
     m_text->setText(text);
     m_text->setToolTip(text);
     fitText(text, true);
