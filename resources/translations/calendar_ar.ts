@@ -236,10 +236,6 @@
         <translation>تراجع</translation>
     </message>
     <message>
-        <source>IDS_STR_UNDO_BUSY</source>
-        <translation>يمكن التراجع عندما تنتهي الصفحة من عملها</translation>
-    </message>
-    <message>
         <source>IDS_STR_UNDO_DONE</source>
         <translation>تم التراجع عن آخر تغيير</translation>
     </message>

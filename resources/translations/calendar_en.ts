@@ -236,10 +236,6 @@
         <translation>Undo</translation>
     </message>
     <message>
-        <source>IDS_STR_UNDO_BUSY</source>
-        <translation>Undo is possible once the page has finished its work</translation>
-    </message>
-    <message>
         <source>IDS_STR_UNDO_DONE</source>
         <translation>The last change was undone</translation>
     </message>

@@ -236,10 +236,6 @@
         <translation>เลิกทำ</translation>
     </message>
     <message>
-        <source>IDS_STR_UNDO_BUSY</source>
-        <translation>เลิกทำได้เมื่อหน้านี้ทำงานเสร็จแล้ว</translation>
-    </message>
-    <message>
         <source>IDS_STR_UNDO_DONE</source>
         <translation>เลิกทำการเปลี่ยนแปลงล่าสุดแล้ว</translation>
     </message>

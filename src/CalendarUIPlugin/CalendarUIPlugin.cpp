@@ -5,9 +5,9 @@
 #include "CalendarUIContent.h"
 #include "CalendarUIDetailDlg.h"
 #include "CalendarUIList.h"
-#include "CalendarUIUndo.h"
 #include "CalendarUILogic.h"
 #include "CalendarUIThread.h"
+#include "CalendarUIUndo.h"
 #include "TransparenceWidget.h"
 
 #include "GrayWindowAndProgessBarMeditor.h"
@@ -366,6 +366,17 @@ void CalendarUIPlugin::initConnectSignalSlot()
     }
     connect(m_pContent, &CCalendarUIContent::ShowParentProgress, this, &CalendarUIPlugin::ShowProgress);
     connect(m_pContent, &CCalendarUIContent::SetParentPos, this, &CalendarUIPlugin::SetProgressPosition);
+    initUndo();
+    // Events from the SDK's thread arrive queued: the service lives in this thread.
+    connect(m_pLogic, &CCalendarUILogic::signalDeviceConnected, this, &CalendarUIPlugin::onDeviceConnected);
+    connect(m_pContent, &CCalendarUIContent::signalsSelectCount, this, &CalendarUIPlugin::slotSelectCount);
+    m_pLogic->RegisterCallbacks();
+    m_bCallbacksRegistered = true;
+    CAL_LOG_LEAVE();
+}
+
+void CalendarUIPlugin::initUndo()
+{
     if (!m_pUndo) {
         m_pUndo = new CCalendarUIUndo(CCalendarUIList::GetInstace(), CalendarListModel::GetInstance(),
                                       [this] { return statusBar(); }, this);
@@ -381,12 +392,6 @@ void CalendarUIPlugin::initConnectSignalSlot()
         pUndoKey->setContext(Qt::WidgetWithChildrenShortcut);
         connect(pUndoKey, &QShortcut::activated, m_pUndo, &CCalendarUIUndo::Undo);
     }
-    // Events from the SDK's thread arrive queued: the service lives in this thread.
-    connect(m_pLogic, &CCalendarUILogic::signalDeviceConnected, this, &CalendarUIPlugin::onDeviceConnected);
-    connect(m_pContent, &CCalendarUIContent::signalsSelectCount, this, &CalendarUIPlugin::slotSelectCount);
-    m_pLogic->RegisterCallbacks();
-    m_bCallbacksRegistered = true;
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::forgetPage()

@@ -80,6 +80,8 @@ private:
     void unlockAppWindow();
     IStatusBarUI *statusBar() const;
     void forgetPage();
+    // The page's undo: its record, the status bar's offer and Ctrl+Z.
+    void initUndo();
 
     PluginContainer *m_pPluginContainer = nullptr;
     CCalendarUILogic *m_pLogic = nullptr;

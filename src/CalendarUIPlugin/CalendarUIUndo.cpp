@@ -213,8 +213,9 @@ void CCalendarUIUndo::Undo()
         return;
     }
     if (m_restoring || m_pList->IsWorkerBusy()) {
-        // Offered again once the page has finished what it does.
-        offer(trc("IDS_STR_UNDO_BUSY"));
+        // The page shows what it is busy with; the offer stands for later.
+        qCDebug(lcCalendarUI, "%s: %s: %s: undo asked for while the worker runs; ignored",
+                CalendarLog::now().constData(), __FILE__, __func__);
         return;
     }
     CCalendarUILogic *logic = CCalendarUILogic::Instance();

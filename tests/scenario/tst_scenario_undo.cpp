@@ -88,6 +88,7 @@ private slots:
     void nothingToUndo();
     void phoneChangedDropsTheUndo();
     void refusedReAddsAreNamed();
+    void stoppedRestoreCanBeResumed();
 
 private:
     QString statusText(ScenarioHost &host) const
@@ -335,6 +336,38 @@ void TestScenarioUndo::refusedReAddsAreNamed()
     QVERIFY(host.settle());
     QCOMPARE(contents(ScenarioHost::store()), contents(before));
     QCOMPARE(host.shownRows()->rowCount(), 12);
+}
+
+void TestScenarioUndo::stoppedRestoreCanBeResumed()
+{
+    ScenarioHost host;
+    QVERIFY(host.start(40));
+    const QList<StoredRecord> before = ScenarioHost::store();
+    QVERIFY(deleteAll(host));
+
+    // The restore has its own progress, and its Cancel stops it at the next entry.
+    SimPhone_SetLatencyMicros(4000);
+    auto *bar = host.find<QProgressBar>(QStringLiteral("StatusBarMgrPlugin_ProgressBar"));
+    bool pressed = false;
+    QMetaObject::Connection hook = connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        if (!pressed && value >= 5)
+            pressed = host.cancelProgress();
+    });
+    QVERIFY(pressUndo(host, false));
+    QVERIFY(host.settle());
+    disconnect(hook);
+    SimPhone_SetLatencyMicros(0);
+    QVERIFY(pressed);
+    const int back = SimPhone_RecordCount();
+    QVERIFY2(back >= 5 && back < 40, qPrintable(QString::number(back)));
+    QCOMPARE(host.shownRows()->rowCount(), back);
+    QCOMPARE(statusText(host), T("IDS_STR_ENTRIES_DELETED").arg(40 - back));
+
+    // What was not reached comes back with the next undo; nothing twice.
+    QVERIFY(pressUndo(host, true));
+    QVERIFY(host.settle());
+    QCOMPARE(contents(ScenarioHost::store()), contents(before));
+    QCOMPARE(statusText(host), T("IDS_STR_ENTRIES_RESTORED").arg(40 - back));
 }
 
 QTEST_MAIN(TestScenarioUndo)
