@@ -290,8 +290,10 @@ void CCalendarUIUndo::finishRestore()
     const int failed = m_restoreFailed;
     m_restoreList.clear();
     m_restored.clear();
-    // The list is read again; the restored entries have new ids.
-    m_expectedKnown = false;
+    // The list is read again; the restored entries have new ids, taken as
+    // the phone's set once that read is in. With none back nothing changed.
+    if (restored > 0)
+        m_expectedKnown = false;
     if (m_deletedIds.isEmpty()) {
         Drop();
         tell(countText("IDS_STR_ENTRY_RESTORED", "IDS_STR_ENTRIES_RESTORED", restored));

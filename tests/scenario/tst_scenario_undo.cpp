@@ -87,6 +87,7 @@ private slots:
     void undoRestoresTheStore();
     void nothingToUndo();
     void phoneChangedDropsTheUndo();
+    void refusedReAddsAreNamed_data();
     void refusedReAddsAreNamed();
     void stoppedRestoreCanBeResumed();
 
@@ -312,26 +313,37 @@ void TestScenarioUndo::phoneChangedDropsTheUndo()
     QCOMPARE(contents(ScenarioHost::store()), contents(reseeded));
 }
 
+void TestScenarioUndo::refusedReAddsAreNamed_data()
+{
+    // The re-adds the phone refuses, as skips before each refusal.
+    QTest::addColumn<QList<int>>("refusals");
+    QTest::newRow("second and third") << QList<int>{1, 0};
+    QTest::newRow("every one") << QList<int>(12, 0);
+}
+
 void TestScenarioUndo::refusedReAddsAreNamed()
 {
+    QFETCH(QList<int>, refusals);
     ScenarioHost host;
     QVERIFY(host.start(12));
     const QList<StoredRecord> before = ScenarioHost::store();
     QVERIFY(deleteAll(host));
     QCOMPARE(SimPhone_RecordCount(), 0);
 
-    // The phone refuses the second and third re-add.
-    SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", 1, KOVA_ERR_FAILED);
-    SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", 0, KOVA_ERR_FAILED);
+    for (int skip : std::as_const(refusals))
+        SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", skip, KOVA_ERR_FAILED);
+    const int refused = int(refusals.size());
     const int promptsBefore = int(host.prompts().size());
     QVERIFY(pressUndo(host, false));
     QVERIFY(host.settle());
     SimPhone_ClearFaults();
+    // One message naming how many did not come back.
     QCOMPARE(host.prompts().size(), promptsBefore + 1);
-    QCOMPARE(host.prompts().last().text, T("IDS_STR_UNDO_NOT_RESTORED").arg(2));
-    // Nothing restored is taken away again; the two left can still be undone.
-    QCOMPARE(SimPhone_RecordCount(), 10);
-    QCOMPARE(statusText(host), T("IDS_STR_ENTRIES_DELETED").arg(2));
+    QCOMPARE(host.prompts().last().text, T("IDS_STR_UNDO_NOT_RESTORED").arg(refused));
+    // Nothing restored is taken away again; those left can still be undone.
+    QCOMPARE(SimPhone_RecordCount(), 12 - refused);
+    QCOMPARE(host.shownRows()->rowCount(), 12 - refused);
+    QCOMPARE(statusText(host), T("IDS_STR_ENTRIES_DELETED").arg(refused));
     QVERIFY(pressUndo(host, true));
     QVERIFY(host.settle());
     QCOMPARE(contents(ScenarioHost::store()), contents(before));
