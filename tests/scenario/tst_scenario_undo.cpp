@@ -221,6 +221,8 @@ void TestScenarioUndo::undoRestoresTheStore()
     QVERIFY(host.start(60));
     const QList<StoredRecord> before = ScenarioHost::store();
     const QSet<int> idsBefore = storedIds();
+    // Deletions go in the order shown; the first of them is selected once back.
+    const QString firstDeleted = host.shownTitles().value(change == QLatin1String("one") ? 3 : 0);
 
     if (change == QLatin1String("one")) {
         QVERIFY(host.clickRow(host.shownTitles().at(3)));
@@ -262,6 +264,7 @@ void TestScenarioUndo::undoRestoresTheStore()
         const QModelIndexList selected = host.listView()->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QVERIFY(!idsBefore.contains(selected.first().data(kIidRole).toInt()));
+        QCOMPARE(selected.first().data(kTitleRole).toString(), firstDeleted);
         QCOMPARE(host.shownText(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title")),
                  selected.first().data(kTitleRole).toString());
     }
