@@ -627,8 +627,8 @@ void CCalendarUIList::SetRecortType(int iType)
 void CCalendarUIList::sortProxy(Qt::SortOrder order, bool bThroughView)
 {
     // A stable sort of rows already in this order leaves them as they are;
-    // each deletion result asks for one, so skip it while nothing came in or
-    // changed since the last sort.
+    // each burst of deletion results asks for one, so skip it while nothing
+    // came in or changed since the last sort.
     if (m_sortCurrent && m_sortOrder == order)
         return;
     if (bThroughView)

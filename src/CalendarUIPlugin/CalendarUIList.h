@@ -163,7 +163,7 @@ private:
 
     // What the proxy was last filtered and sorted with; re-running either with
     // the same inputs over unchanged rows gives the same rows and order, so it
-    // is skipped (each deletion result asks for both).
+    // is skipped (each burst of deletion results asks for both).
     bool m_filterCurrent = false;
     int m_filterRole = -1;
     QString m_filterText;
