@@ -610,6 +610,7 @@ bool CCalendarUIDetailDlg::SaveContact()
 
     if (isNew && newId != -1)
         m_currentRecord.iid = newId;
+    emit signRecordSaved(m_currentRecord.iid, isNew);
     m_savedRecord = m_currentRecord;
     setUnsaved(false);
     if (m_pListModel)

@@ -52,6 +52,8 @@ public:
 
 signals:
     void signDeleteRecord(int lID);
+    // The phone took a save; emitted before the list holds the saved version.
+    void signRecordSaved(int iid, bool bNew);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
