@@ -1,37 +1,34 @@
-// calendar-bench-host: deleting from the phone in the real host window, from
-// the user's OK to the page showing what is left (list, detail, count, status
-// bar laid out and painted), beside the phone's own time for the same
-// Record_Delete calls on an identical store.
-//
-//   calendar-bench-host [--runs N] [--entries N]
-//
-// Prints "NAME: VALUE" lines (worst of the runs) and "#" remarks on standard error.
+#include "HostDeleteBench.h"
 
-#include "Baselines.h"
+#include "BenchReport.h"
 #include "BenchSupport.h"
+#include "HostFixture.h"
+#include "SdkBaselines.h"
 
-#include "ScenarioHost.h"
+#include "Change.h"
 #include "SimulatedPhone.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QTreeView>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-using namespace bench;
+namespace bench {
 
 namespace {
 
-constexpr int kIidRole = Qt::UserRole + 1;
+constexpr int kWaitMs = 10 * 60 * 1000;
+constexpr double kDeleteRatioTarget = 1.5;
+constexpr double kScalingTarget = 1.2;
+
+QString pageText(const char *key)
+{
+    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
+}
 
 struct Run
 {
@@ -39,100 +36,156 @@ struct Run
     double phoneMs = -1;
 };
 
-// The shown rows [0, count) (every row when count < 0) deleted through the
-// window; the phone's time measured afterwards on a fresh store of the same entries.
-Run deleteThroughWindow(int entries, int count)
+// Picks the first count shown rows as a user does: a click on the first, a
+// shift-click on the last; every row (count < 0) by the select-all box.
+bool pick(HostFixture &page, int count)
+{
+    QTreeView *view = page.view();
+    if (count < 0) {
+        const int all = page.shownCount();
+        return page.host().click(QStringLiteral("CalendarUIPlugin_CalendarCheckBox")) &&
+               page.waitFor([&] { return view->selectionModel()->selectedRows().size() == all; }, kWaitMs);
+    }
+    QAbstractItemModel *rows = page.rows();
+    auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex index = rows->index(row, 0);
+        view->scrollTo(index);
+        page.paint();
+        page.host().click(view->viewport(), view->visualRect(index).center(), modifiers);
+    };
+    clickRow(0, Qt::NoModifier);
+    clickRow(count - 1, Qt::ShiftModifier);
+    return page.waitFor([&] { return view->selectionModel()->selectedRows().size() == count; }, kWaitMs);
+}
+
+// The selected rows deleted through the window (count < 0: all of them), then
+// the phone's own time for the same ids on a fresh store of the same entries.
+Run deleteThroughWindow(int entries, int count, const char *name, Report &report)
 {
     Run run;
     std::vector<int> ids;
     {
-        ScenarioHost host;
-        if (!host.start(entries))
+        HostFixture page;
+        if (!report.check(page.start(entries),
+                          QStringLiteral("%1: the window did not come up").arg(QLatin1String(name))))
             return run;
-        QTreeView *view = host.listView();
-        QAbstractItemModel *rows = host.shownRows();
-        const int n = count < 0 ? rows->rowCount() : count;
-        view->selectionModel()->select(QItemSelection(rows->index(0, 0), rows->index(n - 1, 0)),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        for (int r = 0; r < n; ++r)
-            ids.push_back(rows->index(r, 0).data(kIidRole).toInt());
-        const int left = rows->rowCount() - n;
-        auto *status = host.find<QLabel>(QStringLiteral("StatusBarMgrPlugin_LabelProgressText"));
+        if (!report.check(pick(page, count),
+                          QStringLiteral("%1: the rows could not be picked").arg(QLatin1String(name))))
+            return run;
+        QTreeView *view = page.view();
+        for (const QModelIndex &index : view->selectionModel()->selectedRows())
+            ids.push_back(index.data(kIidRole).toInt());
+        const int deleted = int(ids.size());
+        const int left = entries - deleted;
+        page.paint();
+
+        auto *status = page.host().find<QLabel>(QStringLiteral("StatusBarMgrPlugin_LabelProgressText"));
+        QWidget *cancel = page.host().widget(QStringLiteral("StatusBarMgrPlugin_ButtonCancel"));
+        const QString doneText = pageText("IDS_STR_ENTRIES_DELETED").arg(deleted);
+        SimPhone_ResetCallCounts();
         QElapsedTimer clock;
-        host.onPrompt([&](const MessageRequest &) { clock.start(); });
-        if (!host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete")))
+        page.host().onPrompt([&](const MessageRequest &) { clock.start(); });
+        if (!report.check(page.host().click(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete")),
+                          QStringLiteral("%1: no delete button to press").arg(QLatin1String(name))))
             return run;
-        // The run has ended once the status bar says what was deleted.
-        const bool done = waitUntil(
+        // Over once the list, the phone, the status bar and the detail say so;
+        // the costlier looks come last.
+        const bool done = page.waitFor(
             [&] {
-                return clock.isValid() && rows->rowCount() == left && SimPhone_RecordCount() == left && status &&
-                       status->isVisible() && !status->text().isEmpty() &&
-                       !host.widget(QStringLiteral("StatusBarMgrPlugin_ButtonCancel"))->isVisible();
+                if (!clock.isValid() || page.shownCount() != left || SimPhone_RecordCount() != left ||
+                    !HostFixture::pageIdle() || !status || !status->isVisible() || status->text() != doneText ||
+                    !cancel || cancel->isVisible())
+                    return false;
+                if (left == 0)
+                    return true;
+                const QModelIndexList selected = view->selectionModel()->selectedRows();
+                return selected.size() == 1 && page.detailTitle() == selected.first().data(kTitleRole).toString();
             },
-            600000);
-        if (!done)
+            kWaitMs);
+        page.paint();
+        const double ms = clock.isValid() ? msSince(clock) : -1.0;
+        const int pageDeletes = SimPhone_CallCount("KOVA_CalSrv_Record_Delete");
+        if (!report.check(done,
+                          QStringLiteral("%1: the page did not show the end of the deletion").arg(QLatin1String(name))))
             return run;
-        // What the user waits for includes laying out and painting the result.
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        host.window()->repaint();
-        run.pageMs = msSince(clock);
+
+        // What is left on the page is what is left on the phone.
+        QList<int> shown = page.shownIds();
+        QList<int> stored;
+        for (const StoredRow &row : storedRows())
+            stored.append(row.id);
+        std::sort(shown.begin(), shown.end());
+        std::sort(stored.begin(), stored.end());
+        report.check(shown == stored, QStringLiteral("%1: %2 rows shown, %3 stored, or other ones")
+                                          .arg(QLatin1String(name))
+                                          .arg(shown.size())
+                                          .arg(stored.size()));
+        const QString countText =
+            left == 0 ? pageText("IDS_STR_NOCALENDAR")
+                      : pageText("IDS_STR_CALENDARCOUNTS").replace(QStringLiteral("%d"), QString::number(left));
+        report.check(
+            page.host().shownText(QStringLiteral("CalendarUIPlugin_LabelRecordCount")) == countText,
+            QStringLiteral("%1: the count shows '%2'")
+                .arg(QLatin1String(name), page.host().shownText(QStringLiteral("CalendarUIPlugin_LabelRecordCount"))));
+        report.check(pageDeletes == deleted, QStringLiteral("%1: the page made %2 Record_Delete calls for %3 entries")
+                                                 .arg(QLatin1String(name))
+                                                 .arg(pageDeletes)
+                                                 .arg(deleted));
+        run.pageMs = ms;
     }
     // The same deletions as bare SDK calls on a store generated alike.
-    if (!seedStore(entries))
+    if (!report.check(seedStore(entries),
+                      QStringLiteral("%1: the bare store could not be seeded").arg(QLatin1String(name))))
         return run;
+    SimPhone_ResetCallCounts();
     QElapsedTimer clock;
     clock.start();
-    if (bareDelete(ids) != 0)
-        return run;
+    const int refused = bareDelete(ids);
     run.phoneMs = msSince(clock);
+    const int bareDeletes = SimPhone_CallCount("KOVA_CalSrv_Record_Delete");
+    report.check(refused == 0 && bareDeletes == int(ids.size()) && SimPhone_RecordCount() == entries - int(ids.size()),
+                 QStringLiteral("%1: the bare loop did not delete the same entries").arg(QLatin1String(name)));
     SimPhone_Close();
     return run;
 }
 
+void remark(const char *name, int run, const Run &r)
+{
+    note(QStringLiteral("%1 run %2: page %3 ms, phone %4 ms, ratio %5")
+             .arg(QLatin1String(name))
+             .arg(run + 1)
+             .arg(r.pageMs, 0, 'f', 1)
+             .arg(r.phoneMs, 0, 'f', 1)
+             .arg(r.pageMs / std::max(r.phoneMs, 0.001), 0, 'f', 2));
+}
+
 } // namespace
 
-int main(int argc, char **argv)
+void benchHostDelete(int runs, Report &report)
 {
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\ncalendarhost.info=false"));
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    int runs = 3;
-    int entries = 10000;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--runs"))
-            runs = std::max(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--entries"))
-            entries = std::max(10, args.at(i + 1).toInt());
-    }
-    bool ok = true;
-    const struct
-    {
-        const char *name;
-        int count;
-    } cases[] = {{"host_delete_all", -1}, {"host_delete_694", 694}};
-    for (const auto &c : cases) {
-        double worstPage = 0;
-        double worstRatio = 0;
-        for (int r = 0; r < runs; ++r) {
-            const Run run = deleteThroughWindow(entries, c.count);
-            if (run.pageMs < 0 || run.phoneMs < 0) {
-                std::fprintf(stderr, "# %s: run %d did not finish or its checks failed\n", c.name, r + 1);
-                ok = false;
-                break;
-            }
-            note(QStringLiteral("%1 run %2: page %3 ms, phone %4 ms")
-                     .arg(QLatin1String(c.name))
-                     .arg(r + 1)
-                     .arg(run.pageMs, 0, 'f', 1)
-                     .arg(run.phoneMs, 0, 'f', 1));
-            worstPage = std::max(worstPage, run.pageMs);
-            worstRatio = std::max(worstRatio, run.pageMs / std::max(run.phoneMs, 0.001));
-        }
-        if (!ok)
+    double worst2k = 0.0;
+    double worstAll = 0.0;
+    double worstScaling = 0.0;
+    bool complete = true;
+    for (int run = 0; run < runs && complete; ++run) {
+        const Run of10k = deleteThroughWindow(10000, 2000, "delete 2000 of 10000", report);
+        const Run of20k = deleteThroughWindow(20000, 2000, "delete 2000 of 20000", report);
+        const Run all = deleteThroughWindow(10000, -1, "delete all 10000", report);
+        complete = of10k.pageMs > 0 && of10k.phoneMs > 0 && of20k.pageMs > 0 && all.pageMs > 0 && all.phoneMs > 0;
+        if (!complete)
             break;
-        printFigure((QByteArray(c.name) + "_ms").constData(), worstPage, 1);
-        printFigure((QByteArray(c.name) + "_ratio").constData(), worstRatio, 2);
+        remark("delete 2000 of 10000", run, of10k);
+        remark("delete 2000 of 20000", run, of20k);
+        remark("delete all 10000", run, all);
+        worst2k = std::max(worst2k, of10k.pageMs / of10k.phoneMs);
+        worstAll = std::max(worstAll, all.pageMs / all.phoneMs);
+        worstScaling = std::max(worstScaling, of20k.pageMs / of10k.pageMs);
     }
-    return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (!report.check(complete, QStringLiteral("the deletion runs did not complete")))
+        return;
+    report.figure("delete_ratio_2k_of_10k", worst2k, kDeleteRatioTarget, 2);
+    report.figure("delete_ratio_all_10k", worstAll, kDeleteRatioTarget, 2);
+    report.figure("delete_size_scaling", worstScaling, kScalingTarget, 2);
 }
+
+} // namespace bench

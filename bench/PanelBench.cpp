@@ -7,7 +7,6 @@
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
 #include "CalendarUIList.h"
-#include "CalendarUILogic.h"
 #include "CalendarUIThread.h"
 #include "SearchLineEdit.h"
 
@@ -16,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
@@ -142,17 +140,6 @@ void PanelBench::setSearchText(const QString &text)
     m_search->setText(text);
 }
 
-double PanelBench::keystroke(const QString &text, int *shown)
-{
-    QElapsedTimer timer;
-    timer.start();
-    m_search->setText(text);
-    const double ms = msSince(timer);
-    if (shown)
-        *shown = m_proxy->rowCount();
-    return ms;
-}
-
 double PanelBench::resort(std::vector<QString> *keys)
 {
     m_panel->SortCalendar(1);
@@ -219,36 +206,6 @@ void PanelBench::selectShownRow(int row)
     QApplication::processEvents();
 }
 
-double PanelBench::deleteFirstShown(int n, std::vector<int> *ids)
-{
-    if (!waitIdle(kWaitMs) || m_proxy->rowCount() < n)
-        return -1.0;
-    QItemSelectionModel *selection = m_view->selectionModel();
-    selection->select(QItemSelection(m_proxy->index(0, 0), m_proxy->index(n - 1, 0)),
-                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    paintPage();
-    QStringList titles;
-    QList<int> selected;
-    m_view->GetSelectedCalendarIID(&titles, &selected);
-    if (selected.size() != n)
-        return -1.0;
-    const int before = m_model->rowCount();
-
-    QElapsedTimer timer;
-    timer.start();
-    m_panel->onDeleteRecords();
-    if (!waitIdle(kWaitMs))
-        return -1.0;
-    paintPage();
-    const double ms = msSince(timer);
-
-    if (m_model->rowCount() != before - n)
-        return -1.0;
-    if (ids)
-        ids->assign(selected.begin(), selected.end());
-    return ms;
-}
-
 int PanelBench::rowCount() const
 {
     return m_model->rowCount();
@@ -257,13 +214,6 @@ int PanelBench::rowCount() const
 int PanelBench::shownCount() const
 {
     return m_proxy->rowCount();
-}
-
-QList<QByteArray> PanelBench::fieldNames() const
-{
-    QList<CalendarField> fields;
-    CCalendarUILogic::Instance()->GetAllFields(fields, 0);
-    return CCalendarUILogic::AsciiFieldNames(fields);
 }
 
 QString PanelBench::letterFamily() const

@@ -4,8 +4,6 @@
 // view and row painter, as the content panel sets it up; each measurement
 // drives it the way a user's action does.
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -52,10 +50,7 @@ public:
     // Number of times the first record was announced by the last load.
     int lastLoadAnnouncements() const { return m_announced; }
 
-    // One keystroke in the search box (onFindCalendar through textChanged),
-    // count and current record included; milliseconds.
-    double keystroke(const QString &text, int *shown = nullptr);
-    // Same keystroke, through the search box without timing.
+    // Sets the search box's text.
     void setSearchText(const QString &text);
 
     // SortCalendar(1), then the measured SortCalendar(0); milliseconds. The
@@ -71,17 +66,9 @@ public:
     double paintViewport();
     void selectShownRow(int row);
 
-    // Selects the first n shown rows and deletes them through the real flow:
-    // the confirmation answered, the worker, one result per record. The
-    // measured time runs from the delete command until the run has ended
-    // and the page is painted. The deleted ids go to ids. Negative on failure.
-    double deleteFirstShown(int n, std::vector<int> *ids);
-
     int rowCount() const;
     const CalendarListModel *model() const { return m_model; }
     int shownCount() const;
-    // The profile's field names, as the worker sends them to the SDK.
-    QList<QByteArray> fieldNames() const;
     QString letterFamily() const;
 
 private:

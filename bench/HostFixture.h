@@ -1,0 +1,65 @@
+#pragma once
+
+// The calendar page as a user has it, for the benchmarks: the real host
+// window (menus, status bar, grey-out) with the plug-in loaded through the
+// plug-in loader, over a throw-away simulated phone, offscreen. Only the
+// window's public interface and the widgets' object names are used.
+
+#include "ScenarioHost.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemModel;
+class QLineEdit;
+class QTreeView;
+
+namespace bench {
+
+// List item roles, as the page's rows answer them.
+constexpr int kIidRole = Qt::UserRole + 1;
+constexpr int kTitleRole = Qt::UserRole + 2;
+constexpr int kTimeTextRole = Qt::UserRole + 7;
+
+class HostFixture
+{
+public:
+    HostFixture();
+    ~HostFixture();
+    HostFixture(const HostFixture &) = delete;
+    HostFixture &operator=(const HostFixture &) = delete;
+
+    // The window up with the page filled from a phone of this many entries.
+    bool start(int entries);
+    ScenarioHost &host() { return *m_host; }
+
+    // Lays out and paints the whole window now, as the next update would.
+    void paint();
+    // No worker running, no busy message open, the window not greyed.
+    static bool pageIdle();
+    // Runs the event loop until done() holds; false after timeoutMs.
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs);
+
+    QTreeView *view() const;
+    QAbstractItemModel *rows() const;
+    QLineEdit *searchBox() const;
+    int shownCount() const;
+    QList<int> shownIds() const;
+    // The title the detail panel shows.
+    QString detailTitle() const;
+    // The detail panel shows the first shown row (or the list is empty).
+    bool detailShowsFirstRow() const;
+    // The shown rows are in the order of their end-time texts.
+    bool shownInOrder() const;
+
+    // Pulls the phone out or plugs it in through the host's menu.
+    bool plug(bool in);
+
+private:
+    std::unique_ptr<ScenarioHost> m_host;
+};
+
+} // namespace bench

@@ -1,0 +1,140 @@
+#include "HostSearchBench.h"
+
+#include "BenchReport.h"
+#include "BenchSupport.h"
+#include "HostFixture.h"
+#include "SdkBaselines.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+const QString kWord = QStringLiteral("meeting");
+
+struct Keystroke
+{
+    char letter; // typed as text when set
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString what; // for the remarks
+};
+
+QList<Keystroke> keystrokes()
+{
+    QList<Keystroke> keys;
+    auto typeWord = [&keys](const QString &prefix) {
+        for (int i = 0; i < kWord.size(); ++i)
+            keys.append({kWord.at(i).toLatin1(), Qt::Key_unknown, Qt::NoModifier,
+                         prefix + QStringLiteral("'%1'").arg(kWord.left(i + 1))});
+    };
+    typeWord(QStringLiteral("typing "));
+    for (int i = kWord.size() - 1; i >= 0; --i)
+        keys.append({0, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("deleting to '%1'").arg(kWord.left(i))});
+    typeWord(QStringLiteral("typing again "));
+    keys.append({0, Qt::Key_A, Qt::ControlModifier, QStringLiteral("selecting all")});
+    keys.append({0, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("clearing the box")});
+    return keys;
+}
+
+// The ids a plain search gives: the text (one word) in the title or the location.
+QList<int> plainFilter(const std::vector<StoredRow> &store, const QString &text)
+{
+    QList<int> ids;
+    for (const StoredRow &row : store) {
+        if (text.isEmpty() || row.title.contains(text, Qt::CaseInsensitive) ||
+            row.location.contains(text, Qt::CaseInsensitive))
+            ids.append(row.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+void benchHostSearch(int entries, const char *label, double targetMs, int runs, Report &report)
+{
+    HostFixture page;
+    if (!report.check(page.start(entries),
+                      QStringLiteral("the host window did not come up with %1 entries").arg(entries)))
+        return;
+    QLineEdit *box = page.searchBox();
+    if (!report.check(box && box->isVisible(), QStringLiteral("the search box is not shown")))
+        return;
+    const std::vector<StoredRow> store = storedRows();
+    if (!report.check(int(store.size()) == entries, QStringLiteral("the store holds %1 entries").arg(store.size())))
+        return;
+
+    // What painting the unchanged window costs, for the reader of the figures.
+    double paintOnly = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        page.paint();
+        paintOnly = std::max(paintOnly, msSince(clock));
+    }
+    note(QStringLiteral("search of %1: painting the unchanged window takes up to %2 ms")
+             .arg(entries)
+             .arg(paintOnly, 0, 'f', 1));
+
+    const QList<Keystroke> keys = keystrokes();
+    double worst = 0.0;
+    QString worstWhat;
+    for (int run = 0; run < runs; ++run) {
+        page.host().click(box);
+        page.paint();
+        int mismatches = 0;
+        double clearing = 0.0;
+        double slowest = 0.0;
+        for (const Keystroke &key : keys) {
+            QElapsedTimer clock;
+            clock.start();
+            if (key.letter)
+                QTest::keyClick(box, key.letter, key.modifiers);
+            else
+                QTest::keyClick(box, key.key, key.modifiers);
+            page.paint();
+            const double ms = msSince(clock);
+            if (ms > worst) {
+                worst = ms;
+                worstWhat = key.what;
+            }
+            slowest = std::max(slowest, ms);
+            if (&key == &keys.last())
+                clearing = ms;
+
+            // What the page shows against the plain filter (not timed).
+            QList<int> shown = page.shownIds();
+            std::sort(shown.begin(), shown.end());
+            const QList<int> expected = plainFilter(store, box->text());
+            if (shown != expected || !page.shownInOrder() || !page.detailShowsFirstRow()) {
+                ++mismatches;
+                report.check(
+                    false,
+                    QStringLiteral("search of %1 for '%2': %3 rows shown, %4 expected%5")
+                        .arg(entries)
+                        .arg(box->text())
+                        .arg(shown.size())
+                        .arg(expected.size())
+                        .arg(page.detailShowsFirstRow() ? QString() : QStringLiteral(", detail not the first row")));
+            }
+        }
+        report.check(box->text().isEmpty(), QStringLiteral("the search box was not cleared"));
+        note(QStringLiteral("search of %1 run %2: slowest keystroke %3 ms, clearing the box %4 ms%5")
+                 .arg(entries)
+                 .arg(run + 1)
+                 .arg(slowest, 0, 'f', 1)
+                 .arg(clearing, 0, 'f', 1)
+                 .arg(mismatches ? QStringLiteral(", %1 keystrokes with wrong rows").arg(mismatches) : QString()));
+    }
+    note(QStringLiteral("search of %1: the slowest keystroke was %2").arg(entries).arg(worstWhat));
+    report.figure((QByteArray("keystroke_worst_ms_") + label).constData(), worst, targetMs, 1);
+}
+
+} // namespace bench
