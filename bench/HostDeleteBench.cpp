@@ -82,6 +82,9 @@ Run deleteThroughWindow(int entries, int count, const char *name, Report &report
         auto *status = page.host().find<QLabel>(QStringLiteral("StatusBarMgrPlugin_LabelProgressText"));
         QWidget *cancel = page.host().widget(QStringLiteral("StatusBarMgrPlugin_ButtonCancel"));
         const QString doneText = pageText("IDS_STR_ENTRIES_DELETED").arg(deleted);
+        if (!report.check(status && cancel, QStringLiteral("%1: the status bar is not there").arg(QLatin1String(name))))
+            return run;
+        PaintCount statusPaints(status);
         SimPhone_ResetCallCounts();
         QElapsedTimer clock;
         page.host().onPrompt([&](const MessageRequest &) { clock.start(); });
@@ -105,10 +108,13 @@ Run deleteThroughWindow(int entries, int count, const char *name, Report &report
         page.paint();
         const double ms = clock.isValid() ? msSince(clock) : -1.0;
         const int pageDeletes = SimPhone_CallCount("KOVA_CalSrv_Record_Delete");
+        const int statusPaintsTimed = statusPaints.count();
         if (!report.check(done,
                           QStringLiteral("%1: the page did not show the end of the deletion").arg(QLatin1String(name))))
             return run;
 
+        report.check(statusPaintsTimed > 0,
+                     QStringLiteral("%1: the status bar was not painted in the timed part").arg(QLatin1String(name)));
         // What is left on the page is what is left on the phone.
         QList<int> shown = page.shownIds();
         QList<int> stored;

@@ -31,10 +31,11 @@ bool HostFixture::start(int entries)
 
 void HostFixture::paint()
 {
-    // Deferred layouts first (posted events and zero timers), then every
-    // widget of the window painted; the list view lays out its rows before it paints.
+    // A repaint paints, with the widget, every widget of the window waiting for an update.
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    m_host->window()->repaint();
+    if (QTreeView *list = view())
+        list->viewport()->repaint();
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 bool HostFixture::pageIdle()
@@ -82,8 +83,9 @@ QList<int> HostFixture::shownIds() const
 
 QString HostFixture::detailTitle() const
 {
+    // A hidden detail panel keeps the last title it showed.
     auto *label = m_host->find<QLabel>(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title"));
-    return label ? label->text() : QString();
+    return label && label->isVisible() ? label->text() : QString();
 }
 
 bool HostFixture::detailShowsFirstRow() const
@@ -114,6 +116,18 @@ bool HostFixture::shownInOrder() const
 bool HostFixture::plug(bool in)
 {
     return m_host->menu(in ? QStringLiteral("HostActionPlugIn") : QStringLiteral("HostActionPullOut"));
+}
+
+PaintCount::PaintCount(QWidget *widget) : QObject(widget)
+{
+    widget->installEventFilter(this);
+}
+
+bool PaintCount::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        ++m_count;
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace bench

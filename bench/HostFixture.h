@@ -8,6 +8,7 @@
 #include "ScenarioHost.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -36,7 +37,9 @@ public:
     bool start(int entries);
     ScenarioHost &host() { return *m_host; }
 
-    // Lays out and paints the whole window now, as the next update would.
+    // Lays out and paints what changed, now rather than at the window's next
+    // update: the list's viewport (its deferred row layout included) forced,
+    // then every other widget that asked for an update.
     void paint();
     // No worker running, no busy message open, the window not greyed.
     static bool pageIdle();
@@ -48,7 +51,7 @@ public:
     QLineEdit *searchBox() const;
     int shownCount() const;
     QList<int> shownIds() const;
-    // The title the detail panel shows.
+    // The title the detail panel shows (none while it is hidden).
     QString detailTitle() const;
     // The detail panel shows the first shown row (or the list is empty).
     bool detailShowsFirstRow() const;
@@ -60,6 +63,20 @@ public:
 
 private:
     std::unique_ptr<ScenarioHost> m_host;
+};
+
+// Counts the paints a widget gets while it is watched.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget);
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int m_count = 0;
 };
 
 } // namespace bench

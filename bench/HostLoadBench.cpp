@@ -67,6 +67,10 @@ void benchHostLoad(int entries, const char *label, int runs, Report &report)
         if (run % 2 == 1)
             bare();
 
+        auto *title = page.host().find<QWidget>(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title"));
+        if (!report.check(title, QStringLiteral("the detail panel's title is not there")))
+            return;
+        PaintCount titlePaints(title);
         SimPhone_ResetCallCounts();
         QElapsedTimer clock;
         clock.start();
@@ -78,12 +82,15 @@ void benchHostLoad(int entries, const char *label, int runs, Report &report)
         page.paint();
         const double pageMs = msSince(clock);
         const QMap<QByteArray, int> pageCalls = callCounts(readCallNames());
+        const int titlePaintsTimed = titlePaints.count();
         if (!report.check(
                 done, QStringLiteral("load of %1: the page did not show every entry and the first one").arg(entries)))
             return;
 
         if (run % 2 == 0)
             bare();
+        report.check(titlePaintsTimed > 0,
+                     QStringLiteral("load of %1: the detail was not painted in the timed part").arg(entries));
         report.check(page.shownInOrder(), QStringLiteral("load of %1: rows not in end-time order").arg(entries));
         report.check(showsEveryStoredEntry(page),
                      QStringLiteral("load of %1: shown rows differ from the store").arg(entries));

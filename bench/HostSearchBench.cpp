@@ -6,6 +6,7 @@
 #include "SdkBaselines.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -71,7 +72,7 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
     if (!report.check(int(store.size()) == entries, QStringLiteral("the store holds %1 entries").arg(store.size())))
         return;
 
-    // What painting the unchanged window costs, for the reader of the figures.
+    // What a paint costs when nothing changed, for the reader of the figures.
     double paintOnly = 0.0;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer clock;
@@ -79,9 +80,16 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
         page.paint();
         paintOnly = std::max(paintOnly, msSince(clock));
     }
-    note(QStringLiteral("search of %1: painting the unchanged window takes up to %2 ms")
+    note(QStringLiteral("search of %1: a paint with nothing changed takes up to %2 ms")
              .arg(entries)
              .arg(paintOnly, 0, 'f', 1));
+
+    // The count above the list changes with most keystrokes: its paint shows
+    // that the timed part includes what the window paints.
+    auto *countLabel = page.host().find<QLabel>(QStringLiteral("CalendarUIPlugin_LabelRecordCount"));
+    if (!report.check(countLabel, QStringLiteral("the record count is not shown")))
+        return;
+    PaintCount countPaints(countLabel);
 
     const QList<Keystroke> keys = keystrokes();
     double worst = 0.0;
@@ -93,6 +101,8 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
         double clearing = 0.0;
         double slowest = 0.0;
         for (const Keystroke &key : keys) {
+            const QString countBefore = countLabel->text();
+            const int paintsBefore = countPaints.count();
             QElapsedTimer clock;
             clock.start();
             if (key.letter)
@@ -101,6 +111,8 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
                 QTest::keyClick(box, key.key, key.modifiers);
             page.paint();
             const double ms = msSince(clock);
+            report.check(countLabel->text() == countBefore || countPaints.count() > paintsBefore,
+                         QStringLiteral("search of %1: the new count was not painted in the timed part").arg(entries));
             if (ms > worst) {
                 worst = ms;
                 worstWhat = key.what;
