@@ -47,11 +47,9 @@ int main(int argc, char **argv)
             // Groups of the other benchmark program are ignored here.
             for (const QString &group : args.at(++i).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 only.insert(group.trimmed());
-        } else if (args.at(i) != QLatin1String("--runs-100k")) {
+        } else {
             std::fprintf(stderr, "usage: calendar-bench-host [--runs N] [--only memory,load,search,delete]\n");
             return 2;
-        } else {
-            ++i; // calendar-bench's option
         }
     }
     auto wants = [&only](const char *group) { return only.isEmpty() || only.contains(QLatin1String(group)); };
