@@ -118,7 +118,7 @@ bool HostFixture::plug(bool in)
     return m_host->menu(in ? QStringLiteral("HostActionPlugIn") : QStringLiteral("HostActionPullOut"));
 }
 
-PaintCount::PaintCount(QWidget *widget) : QObject(widget)
+PaintCount::PaintCount(QWidget *widget)
 {
     widget->installEventFilter(this);
 }

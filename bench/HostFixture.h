@@ -65,7 +65,7 @@ private:
     std::unique_ptr<ScenarioHost> m_host;
 };
 
-// Counts the paints a widget gets while it is watched.
+// Counts the paints a widget gets while this object lives (it must not outlive the widget).
 class PaintCount : public QObject
 {
 public:
