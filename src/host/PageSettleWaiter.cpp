@@ -1,6 +1,7 @@
 #include "PageSettleWaiter.h"
 
 #include "CommonUtils.h"
+#include "GrayWindowAndProgessBarMeditor.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
@@ -13,7 +14,10 @@ PageSettleWaiter::PageSettleWaiter(QObject *parent) : QObject(parent)
 
 bool PageSettleWaiter::pageIsBusy()
 {
-    return CommonUtils::ThreadCount() > 0 || CommonUtils::IsBusyMessageShown();
+    // The busy box and the grey-out go up before a worker starts and come down
+    // after it has ended, so together with the worker count they leave no gap.
+    return CommonUtils::ThreadCount() > 0 || CommonUtils::IsBusyMessageShown() ||
+           GrayWindowAndProgessBarMeditor::GetInstace()->IsLocked();
 }
 
 void PageSettleWaiter::start(int maxMilliseconds, int idlePasses)
