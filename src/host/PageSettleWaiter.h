@@ -6,7 +6,8 @@
 // Tells when the page has finished what it started: no worker running, no
 // busy message open, the window not greyed out, and the event loop idle several
 // times in a row. It reacts to the event loop going idle rather than looking
-// at a clock, and gives up after a bound so that a page that never settles cannot hold the host.
+// at a clock, and gives up after a bound so that a page that never settles
+// cannot hold the host.
 class PageSettleWaiter : public QObject
 {
     Q_OBJECT
