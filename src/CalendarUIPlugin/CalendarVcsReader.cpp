@@ -1,0 +1,337 @@
+#include "CalendarVcsReader.h"
+
+#include "CalendarICalNames.h"
+#include "CalendarICalTime.h"
+#include "CalendarImportEntry.h"
+#include "CalendarRuleMapping.h"
+
+#include <QDateTime>
+#include <QStringDecoder>
+
+#include <libical/vcc.h>
+#include <libical/vobject.h>
+
+#include <mutex>
+
+namespace {
+
+QString tr(const char *key)
+{
+    return CCalendarImportReport::tr(key);
+}
+
+// vcc reports errors through one process-wide handler.
+std::mutex s_parseLock;
+QString *s_parseError = nullptr;
+
+void onMimeError(char *message)
+{
+    if (s_parseError && s_parseError->isEmpty() && message)
+        *s_parseError = QString::fromUtf8(message);
+}
+
+QByteArray rawValue(VObject *property)
+{
+    switch (vObjectValueType(property)) {
+    case VCVT_USTRINGZ: {
+        const wchar_t *wide = vObjectUStringZValue(property);
+        if (!wide)
+            return QByteArray();
+        // vcc widens each byte of the file to one wide character.
+        QByteArray bytes;
+        for (const wchar_t *p = wide; *p; ++p)
+            bytes.append(char(*p & 0xff));
+        return bytes;
+    }
+    case VCVT_STRINGZ:
+        return QByteArray(vObjectStringZValue(property));
+    default:
+        return QByteArray();
+    }
+}
+
+QString decode(VObject *property)
+{
+    const QByteArray bytes = rawValue(property);
+    QByteArray charset;
+    if (VObject *c = isAPropertyOf(property, "CHARSET"))
+        charset = rawValue(c).trimmed();
+    if (!charset.isEmpty() && qstricmp(charset.constData(), "UTF-8") != 0) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes); // older devices wrote Latin-1 without saying so
+    text.remove(QChar(0));
+    return text;
+}
+
+// A vCalendar date-time: UTC with "Z", else with the calendar's TZ offset, else local.
+bool vcalMoment(const QByteArray &value, int tzOffsetSeconds, bool haveOffset, qint64 &seconds, bool &isDate)
+{
+    const QByteArray v = value.trimmed();
+    auto number = [&v](int from, int count, bool &ok) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char c = v.at(i);
+            if (c < '0' || c > '9') {
+                ok = false;
+                return 0;
+            }
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    bool ok = v.size() >= 8;
+    if (!ok)
+        return false;
+    const QDate date(number(0, 4, ok), number(4, 2, ok), number(6, 2, ok));
+    if (!ok || !date.isValid())
+        return false;
+    if (v.size() == 8) {
+        isDate = true;
+        seconds = CalendarICalTime::LocalMidnight(date);
+        return true;
+    }
+    if (v.size() < 15 || v.at(8) != 'T')
+        return false;
+    const int hour = number(9, 2, ok), minute = number(11, 2, ok), second = number(13, 2, ok);
+    if (!ok || hour > 23 || minute > 59 || second > 59)
+        return false;
+    isDate = false;
+    const bool utc = v.size() == 16 && (v.at(15) == 'Z' || v.at(15) == 'z');
+    if (!utc && v.size() != 15)
+        return false;
+    const QDateTime wall(date, QTime(hour, minute, second), Qt::UTC);
+    if (utc)
+        seconds = wall.toSecsSinceEpoch();
+    else if (haveOffset)
+        seconds = wall.toSecsSinceEpoch() - tzOffsetSeconds;
+    else
+        seconds = CalendarICalTime::LocalMoment(date, hour, minute, second);
+    return true;
+}
+
+// "TZ:-05:00", "+0100", "+01".
+bool tzOffset(const QByteArray &value, int &seconds)
+{
+    QByteArray v = value.trimmed();
+    if (v.isEmpty() || (v.at(0) != '+' && v.at(0) != '-'))
+        return false;
+    const int sign = v.at(0) == '-' ? -1 : 1;
+    v = v.mid(1).replace(':', "");
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok || (v.size() != 2 && v.size() != 4))
+        return false;
+    const int hours = v.size() == 2 ? n : n / 100;
+    const int minutes = v.size() == 2 ? 0 : n % 100;
+    if (hours > 14 || minutes > 59)
+        return false;
+    seconds = sign * (hours * 3600 + minutes * 60);
+    return true;
+}
+
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// vcc's quoted-printable reader never returns from an "=" that is followed
+// neither by two hex digits nor by more lines, so such an "=" is written as
+// the character it stands for ("=3D"); lines end in CR LF.
+QByteArray vccSafe(const QByteArray &data)
+{
+    const QList<QByteArray> lines = data.split('\n');
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 16 + 2);
+    bool continuation = false;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QByteArray line = lines.at(n);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const bool last = n + 1 == lines.size() || (n + 2 == lines.size() && lines.last().trimmed().isEmpty());
+        qsizetype from = 0;
+        if (!continuation) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0 || !line.left(colon).toUpper().contains("QUOTED-PRINTABLE")) {
+                out.append(line).append("\r\n");
+                continue;
+            }
+            from = colon + 1;
+        }
+        QByteArray fixed = line.left(from);
+        continuation = false;
+        for (qsizetype i = from; i < line.size(); ++i) {
+            const char c = line.at(i);
+            if (c != '=') {
+                fixed.append(c);
+            } else if (i + 1 == line.size()) {
+                if (!last) {
+                    fixed.append('=');
+                    continuation = true;
+                }
+            } else if (i + 2 < line.size() && isHex(line.at(i + 1)) && isHex(line.at(i + 2))) {
+                fixed.append('=').append(char(QChar::toUpper(char16_t(line.at(i + 1))))).append(
+                    char(QChar::toUpper(char16_t(line.at(i + 2)))));
+                i += 2;
+            } else {
+                fixed.append("=3D");
+            }
+        }
+        out.append(fixed).append("\r\n");
+        if (n + 1 == lines.size() - 1 && lines.last().isEmpty())
+            break;
+    }
+    return out;
+}
+
+bool isName(VObject *o, const char *name)
+{
+    const char *n = vObjectName(o);
+    return n && qstricmp(n, name) == 0;
+}
+
+} // namespace
+
+bool CCalendarVcsReader::read(const QByteArray &data, const QString &name, const CCalendarICalImporter::Sink &sink)
+{
+    VObject *list = nullptr;
+    QString error;
+    {
+        std::lock_guard<std::mutex> lock(s_parseLock);
+        s_parseError = &error;
+        registerMimeErrorHandler(onMimeError);
+        const QByteArray safe = vccSafe(data);
+        list = Parse_MIME(safe.constData(), static_cast<unsigned long>(safe.size()));
+        registerMimeErrorHandler(nullptr);
+        s_parseError = nullptr;
+    }
+    CCalendarImportReport &report = m_importer.report();
+    if (!list) {
+        report.setFileError(tr("IDS_ICAL_ERR_UNREADABLE").arg(name, error.isEmpty() ? QStringLiteral("?") : error));
+        return false;
+    }
+    if (!error.isEmpty())
+        report.addNote(tr("IDS_ICAL_ERR_UNREADABLE").arg(name, error));
+
+    bool stopped = false;
+    for (VObject *calendar = list; calendar && !stopped; calendar = nextVObjectInList(calendar)) {
+        if (!isName(calendar, "VCALENDAR"))
+            continue;
+        int offset = 0;
+        bool haveOffset = false;
+        if (VObject *tz = isAPropertyOf(calendar, "TZ"))
+            haveOffset = tzOffset(rawValue(tz), offset);
+
+        VObjectIterator it;
+        initPropIterator(&it, calendar);
+        while (!stopped && moreIteration(&it)) {
+            VObject *component = nextVObject(&it);
+            const bool todo = isName(component, "VTODO");
+            if (!todo && !isName(component, "VEVENT"))
+                continue;
+            CalendarImportEntry e;
+            QByteArray startValue, endValue, rule;
+            bool allDayFlag = false;
+            bool exceptions = false;
+            QList<QByteArray> alarmValues;
+            int unreadableAlarms = 0;
+
+            VObjectIterator pit;
+            initPropIterator(&pit, component);
+            while (moreIteration(&pit)) {
+                VObject *p = nextVObject(&pit);
+                if (isName(p, "SUMMARY"))
+                    e.title = decode(p);
+                else if (isName(p, "DESCRIPTION"))
+                    e.description = decode(p);
+                else if (isName(p, "LOCATION"))
+                    e.location = decode(p);
+                else if (isName(p, "DTSTART"))
+                    startValue = rawValue(p);
+                else if (isName(p, todo ? "DUE" : "DTEND"))
+                    endValue = rawValue(p);
+                else if (isName(p, "RRULE"))
+                    rule = rule.isEmpty() ? rawValue(p) : QByteArray("+");
+                else if (isName(p, "EXDATE") || isName(p, "RDATE") || isName(p, "EXRULE"))
+                    exceptions = true;
+                else if (isName(p, CalendarICalNames::Account))
+                    e.account = decode(p);
+                else if (isName(p, CalendarICalNames::AllDay))
+                    allDayFlag = rawValue(p).trimmed() == "1";
+                else if (isName(p, "CATEGORIES") && e.category.isEmpty())
+                    e.category = decode(p);
+                else if (isName(p, "PRIORITY")) {
+                    bool ok = false;
+                    const int priority = rawValue(p).trimmed().toInt(&ok);
+                    if (ok && priority >= 1 && priority <= 9)
+                        e.priority = QString::number(priority);
+                } else if (isName(p, "AALARM") || isName(p, "DALARM") || isName(p, "PALARM") || isName(p, "MALARM")) {
+                    // vcc splits the alarm's value into parts; the run time is the first.
+                    VObject *runTime = isAPropertyOf(p, "RUNTIME");
+                    QByteArray when = runTime ? rawValue(runTime) : rawValue(p).split(';').value(0);
+                    if (when.trimmed().isEmpty())
+                        ++unreadableAlarms;
+                    else
+                        alarmValues << when;
+                }
+            }
+            e.crlf = e.title.contains(QLatin1Char('\r')) || e.description.contains(QLatin1Char('\r')) ||
+                     e.location.contains(QLatin1Char('\r'));
+            bool isDate = false;
+            e.hasStart = vcalMoment(startValue, offset, haveOffset, e.start, isDate);
+            if (!e.hasStart && !startValue.isEmpty())
+                e.skipReason = tr("IDS_ICAL_WHY_BAD_VALUE").arg(QStringLiteral("DTSTART:") + QString::fromLatin1(startValue));
+            if (e.hasStart) {
+                bool endIsDate = false;
+                e.hasEnd = vcalMoment(endValue, offset, haveOffset, e.end, endIsDate);
+                if (!e.hasEnd && !endValue.isEmpty())
+                    e.reasons << tr("IDS_ICAL_WHY_BAD_VALUE").arg(QString::fromLatin1(endValue));
+                e.allDay = isDate || allDayFlag;
+                if (e.allDay && !isDate) {
+                    // Flagged floating midnights: the local dates are the entry's days.
+                    e.start = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.start));
+                    if (e.hasEnd) {
+                        const QDate last = CalendarICalTime::LocalDate(e.end);
+                        e.end = CalendarICalTime::LocalMidnight(
+                            e.end == CalendarICalTime::LocalMidnight(last) ? last : last.addDays(1));
+                    }
+                } else if (e.allDay && e.hasEnd && endIsDate) {
+                    // A date-only end names the last day.
+                    e.end = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.end).addDays(1));
+                }
+                if (!rule.isEmpty()) {
+                    const QString ruleText = QString::fromLatin1(rule).trimmed();
+                    const QString phone =
+                        rule == "+" ? QString()
+                                    : CalendarRuleMapping::FromVcalRule(ruleText, CalendarICalTime::LocalDate(e.start));
+                    if (exceptions)
+                        e.reasons << tr("IDS_ICAL_WHY_EXCEPTIONS");
+                    else if (phone.isEmpty())
+                        e.reasons << tr("IDS_ICAL_WHY_RULE").arg(rule == "+" ? QStringLiteral("RRULE (+)") : ruleText);
+                    else
+                        e.rule = phone;
+                } else if (exceptions) {
+                    e.reasons << tr("IDS_ICAL_WHY_EXCEPTIONS");
+                }
+                for (const QByteArray &value : std::as_const(alarmValues)) {
+                    qint64 when = 0;
+                    bool whenIsDate = false;
+                    if (vcalMoment(value, offset, haveOffset, when, whenIsDate))
+                        e.alarms << when;
+                    else
+                        ++unreadableAlarms;
+                }
+                if (unreadableAlarms)
+                    e.reasons << tr("IDS_ICAL_WHY_REMINDER_UNREADABLE").arg(unreadableAlarms);
+            }
+            stopped = !m_importer.deliver(e, sink);
+        }
+    }
+    cleanVObjects(list);
+    return true;
+}

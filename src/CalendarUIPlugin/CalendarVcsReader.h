@@ -1,0 +1,20 @@
+#pragma once
+
+// Reads vCalendar 1.0 entries through libical's vCalendar parser (vcc):
+// quoted-printable and CHARSET texts, AALARM/DALARM reminders and the
+// format's own RRULE forms.
+
+#include "CalendarICalImporter.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CCalendarVcsReader
+{
+public:
+    explicit CCalendarVcsReader(CCalendarICalImporter &importer) : m_importer(importer) {}
+    bool read(const QByteArray &data, const QString &name, const CCalendarICalImporter::Sink &sink);
+
+private:
+    CCalendarICalImporter &m_importer;
+};
