@@ -39,8 +39,15 @@ QByteArray rawValue(VObject *property)
             return QByteArray();
         // vcc widens each byte of the file to one wide character.
         QByteArray bytes;
-        for (const wchar_t *p = wide; *p; ++p)
-            bytes.append(char(*p & 0xff));
+        for (const wchar_t *p = wide; *p; ++p) {
+            // ...and line breaks to the Unicode line and paragraph separators.
+            if (*p == 0x2028)
+                bytes.append('\n');
+            else if (*p == 0x2029)
+                bytes.append('\r');
+            else
+                bytes.append(char(*p & 0xff));
+        }
         return bytes;
     }
     case VCVT_STRINGZ:

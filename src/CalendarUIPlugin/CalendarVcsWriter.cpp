@@ -17,7 +17,8 @@ bool isPlain(const QByteArray &utf8)
         return false;
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e || u == '=')
+        // vcc splits plain values at ';' and drops the blank after it.
+        if (u < 0x20 || u > 0x7e || u == '=' || u == ';' || u == '\\')
             return false;
     }
     return !utf8.endsWith(' ');
@@ -53,7 +54,7 @@ void CCalendarVcsWriter::AppendText(QByteArray &out, const char *name, const QSt
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         char piece[4] = {0, 0, 0, 0};
-        if (u >= 0x21 && u <= 0x7e && u != '=') {
+        if (u >= 0x21 && u <= 0x7e && u != '=' && u != ';' && u != '\\') {
             piece[0] = c;
         } else {
             piece[0] = '=';
