@@ -126,11 +126,13 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
             e.priority = QString::number(priority);
     }
 
-    // Errors that libical found in the properties we read.
+    // Errors that libical found in the properties we read (it drops the broken property).
     QStringList errors;
+    QStringList allErrors;
     for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
         const QString message = text(icalproperty_get_xlicerror(p));
+        allErrors << message;
         static const char *const read[] = {"DTSTART", "DTEND", "DUE", "DURATION", "RRULE", "TRIGGER"};
         for (const char *name : read) {
             if (message.contains(QLatin1String(name), Qt::CaseInsensitive)) {
@@ -146,8 +148,11 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
     e.hasStart = startProperty &&
                  moment(startProperty, icalproperty_get_dtstart(startProperty), e, e.start, startIsDate);
     if (!e.hasStart) {
-        if (!errors.isEmpty())
-            e.skipReason = tr("IDS_ICAL_WHY_UNREADABLE").arg(line).arg(errors.join(QStringLiteral("; ")));
+        // Without a start, any error may be the start's.
+        if (!startProperty && !allErrors.isEmpty())
+            e.skipReason = tr("IDS_ICAL_WHY_UNREADABLE").arg(line).arg(allErrors.join(QStringLiteral("; ")));
+        else if (startProperty)
+            e.skipReason = tr("IDS_ICAL_WHY_UNREADABLE").arg(line).arg(QStringLiteral("DTSTART"));
         return;
     }
     e.allDay = startIsDate;

@@ -5,6 +5,7 @@
 #include "CalendarLog.h"
 #include "CalendarVcsReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -71,7 +72,7 @@ CCalendarICalImporter::CCalendarICalImporter(const CalendarImportOptions &option
 
 bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
 {
-    const QString name = QFileInfo(path).fileName().isEmpty() ? path : path;
+    const QString name = QDir::toNativeSeparators(path);
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         m_report.setFileError(tr("IDS_ICAL_ERR_READ").arg(name, file.errorString()));

@@ -36,7 +36,9 @@ QString itemLine(const CCalendarImportReport::Item &item)
     const QString start = item.start.isEmpty() ? QStringLiteral("-") : item.start;
     // One line per entry: line breaks of a title would split it.
     QString flat = title;
-    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    flat.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     return QStringLiteral("  ") + CCalendarImportReport::tr("IDS_ICAL_REPORT_ITEM")
                                       .arg(flat, start, item.reasons.join(QStringLiteral("; ")));
 }

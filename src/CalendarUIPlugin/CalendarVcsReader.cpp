@@ -148,8 +148,9 @@ bool isHex(char c)
 }
 
 // vcc's quoted-printable reader never returns from an "=" that is followed
-// neither by two hex digits nor by more lines, so such an "=" is written as
-// the character it stands for ("=3D"); lines end in CR LF.
+// neither by two hex digits nor by more lines, nor from a raw byte 0xFF: such
+// an "=" is written as the character it stands for ("=3D"), raw bytes as
+// their codes; lines end in CR LF.
 QByteArray vccSafe(const QByteArray &data)
 {
     const QList<QByteArray> lines = data.split('\n');
@@ -165,7 +166,8 @@ QByteArray vccSafe(const QByteArray &data)
         if (!continuation) {
             const qsizetype colon = line.indexOf(':');
             if (colon < 0 || !line.left(colon).toUpper().contains("QUOTED-PRINTABLE")) {
-                out.append(line).append("\r\n");
+                // vcc reads the byte 0xFF as the end of its input (never UTF-8 anyway).
+                out.append(line.replace('\xff', '?')).append("\r\n");
                 continue;
             }
             from = colon + 1;
@@ -174,7 +176,11 @@ QByteArray vccSafe(const QByteArray &data)
         continuation = false;
         for (qsizetype i = from; i < line.size(); ++i) {
             const char c = line.at(i);
-            if (c != '=') {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                // Raw 8-bit bytes inside quoted-printable: written as the code they stand for.
+                static const char hex[] = "0123456789ABCDEF";
+                fixed.append('=').append(hex[static_cast<unsigned char>(c) >> 4]).append(hex[c & 15]);
+            } else if (c != '=') {
                 fixed.append(c);
             } else if (i + 1 == line.size()) {
                 if (!last) {
@@ -222,8 +228,6 @@ bool CCalendarVcsReader::read(const QByteArray &data, const QString &name, const
         report.setFileError(tr("IDS_ICAL_ERR_UNREADABLE").arg(name, error.isEmpty() ? QStringLiteral("?") : error));
         return false;
     }
-    if (!error.isEmpty())
-        report.addNote(tr("IDS_ICAL_ERR_UNREADABLE").arg(name, error));
 
     bool stopped = false;
     for (VObject *calendar = list; calendar && !stopped; calendar = nextVObjectInList(calendar)) {
