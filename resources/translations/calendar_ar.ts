@@ -176,6 +176,10 @@
         <translation>لا يوجد وقت بداية</translation>
     </message>
     <message>
+        <source>IDS_ICAL_WHY_OCCURRENCE</source>
+        <translation>تكرار مُعدَّل لإدخال متكرر؛ لا يحتفظ الهاتف بمثل هذه الاستثناءات</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_WHY_REFUSED</source>
         <translation>لم يقبله الهاتف</translation>
     </message>

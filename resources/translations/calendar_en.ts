@@ -176,6 +176,10 @@
         <translation>no start time</translation>
     </message>
     <message>
+        <source>IDS_ICAL_WHY_OCCURRENCE</source>
+        <translation>a changed occurrence of a repeating entry; the phone keeps no such exceptions</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_WHY_REFUSED</source>
         <translation>the phone did not accept it</translation>
     </message>

@@ -176,6 +176,10 @@
         <translation>ไม่มีเวลาเริ่ม</translation>
     </message>
     <message>
+        <source>IDS_ICAL_WHY_OCCURRENCE</source>
+        <translation>เป็นครั้งที่ถูกแก้ไขของรายการที่ทำซ้ำ โทรศัพท์ไม่เก็บข้อยกเว้นแบบนี้</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_WHY_REFUSED</source>
         <translation>โทรศัพท์ไม่รับรายการนี้</translation>
     </message>

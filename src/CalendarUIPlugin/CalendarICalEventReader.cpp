@@ -147,12 +147,23 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
     bool startIsDate = false;
     e.hasStart = startProperty &&
                  moment(startProperty, icalproperty_get_dtstart(startProperty), e, e.start, startIsDate);
+    // A task with only a due date is due then: it starts and ends there.
+    icalproperty *due = todo && !startProperty ? icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY) : nullptr;
+    if (due)
+        e.hasStart = moment(due, icalproperty_get_due(due), e, e.start, startIsDate);
+    if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+        e.skipReason = tr("IDS_ICAL_WHY_OCCURRENCE");
+        return;
+    }
     if (!e.hasStart) {
         // Without a start, any error may be the start's.
         if (!startProperty && !allErrors.isEmpty())
             e.skipReason = tr("IDS_ICAL_WHY_UNREADABLE").arg(line).arg(allErrors.join(QStringLiteral("; ")));
-        else if (startProperty)
-            e.skipReason = tr("IDS_ICAL_WHY_UNREADABLE").arg(line).arg(QStringLiteral("DTSTART"));
+        else if (startProperty || due) {
+            char *value = icalproperty_as_ical_string_r(startProperty ? startProperty : due);
+            e.skipReason = tr("IDS_ICAL_WHY_UNREADABLE").arg(line).arg(text(value).trimmed());
+            icalmemory_free_buffer(value);
+        }
         return;
     }
     e.allDay = startIsDate;

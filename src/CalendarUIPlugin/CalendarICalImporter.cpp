@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <libical/ical.h>
 
@@ -91,8 +92,15 @@ bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
     return importData(data, name, sink);
 }
 
-bool CCalendarICalImporter::importData(const QByteArray &data, const QString &name, const Sink &sink)
+bool CCalendarICalImporter::importData(const QByteArray &input, const QString &name, const Sink &sink)
 {
+    QByteArray data = input;
+    // Some Windows programs write UTF-16 with a byte-order mark.
+    if (input.startsWith("\xFF\xFE") || input.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(input.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::Default);
+        data = QString(utf16.decode(input.mid(2))).toUtf8();
+    }
     if (data.size() > kMaxFileBytes) {
         m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
         return false;

@@ -210,139 +210,225 @@ bool isName(VObject *o, const char *name)
 
 } // namespace
 
+namespace {
+
+CalendarImportEntry mapComponent(VObject *component, int offset, bool haveOffset)
+{
+    const bool todo = isName(component, "VTODO");
+    CalendarImportEntry e;
+    QByteArray startValue, endValue, rule;
+    bool allDayFlag = false;
+    bool exceptions = false;
+    QList<QByteArray> alarmValues;
+    int unreadableAlarms = 0;
+
+    VObjectIterator pit;
+    initPropIterator(&pit, component);
+    while (moreIteration(&pit)) {
+        VObject *p = nextVObject(&pit);
+        if (isName(p, "SUMMARY"))
+            e.title = decode(p);
+        else if (isName(p, "DESCRIPTION"))
+            e.description = decode(p);
+        else if (isName(p, "LOCATION"))
+            e.location = decode(p);
+        else if (isName(p, "DTSTART"))
+            startValue = rawValue(p);
+        else if (isName(p, todo ? "DUE" : "DTEND"))
+            endValue = rawValue(p);
+        else if (isName(p, "RRULE"))
+            rule = rule.isEmpty() ? rawValue(p) : QByteArray("+");
+        else if (isName(p, "EXDATE") || isName(p, "RDATE") || isName(p, "EXRULE"))
+            exceptions = true;
+        else if (isName(p, CalendarICalNames::Account))
+            e.account = decode(p);
+        else if (isName(p, CalendarICalNames::AllDay))
+            allDayFlag = rawValue(p).trimmed() == "1";
+        else if (isName(p, "CATEGORIES") && e.category.isEmpty())
+            e.category = decode(p);
+        else if (isName(p, "PRIORITY")) {
+            bool ok = false;
+            const int priority = rawValue(p).trimmed().toInt(&ok);
+            if (ok && priority >= 1 && priority <= 9)
+                e.priority = QString::number(priority);
+        } else if (isName(p, "AALARM") || isName(p, "DALARM") || isName(p, "PALARM") || isName(p, "MALARM")) {
+            // vcc splits the alarm's value into parts; the run time is the first.
+            VObject *runTime = isAPropertyOf(p, "RUNTIME");
+            QByteArray when = runTime ? rawValue(runTime) : rawValue(p).split(';').value(0);
+            if (when.trimmed().isEmpty())
+                ++unreadableAlarms;
+            else
+                alarmValues << when;
+        }
+    }
+    e.crlf = e.title.contains(QLatin1Char('\r')) || e.description.contains(QLatin1Char('\r')) ||
+             e.location.contains(QLatin1Char('\r'));
+    bool isDate = false;
+    // A task with only a due date starts and ends there.
+    if (todo && startValue.isEmpty())
+        startValue = endValue;
+    e.hasStart = vcalMoment(startValue, offset, haveOffset, e.start, isDate);
+    if (!e.hasStart && !startValue.isEmpty())
+        e.skipReason = tr("IDS_ICAL_WHY_BAD_VALUE").arg(QStringLiteral("DTSTART:") + QString::fromLatin1(startValue));
+    if (e.hasStart) {
+        bool endIsDate = false;
+        e.hasEnd = vcalMoment(endValue, offset, haveOffset, e.end, endIsDate);
+        if (!e.hasEnd && !endValue.isEmpty())
+            e.reasons << tr("IDS_ICAL_WHY_BAD_VALUE").arg(QString::fromLatin1(endValue));
+        e.allDay = isDate || allDayFlag;
+        if (e.allDay && !isDate) {
+            // Flagged floating midnights: the local dates are the entry's days.
+            e.start = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.start));
+            if (e.hasEnd) {
+                const QDate last = CalendarICalTime::LocalDate(e.end);
+                e.end = CalendarICalTime::LocalMidnight(
+                    e.end == CalendarICalTime::LocalMidnight(last) ? last : last.addDays(1));
+            }
+        } else if (e.allDay && e.hasEnd && endIsDate) {
+            // A date-only end names the last day.
+            e.end = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.end).addDays(1));
+        }
+        if (!rule.isEmpty()) {
+            const QString ruleText = QString::fromLatin1(rule).trimmed();
+            const QString phone =
+                rule == "+" ? QString()
+                            : CalendarRuleMapping::FromVcalRule(ruleText, CalendarICalTime::LocalDate(e.start));
+            if (exceptions)
+                e.reasons << tr("IDS_ICAL_WHY_EXCEPTIONS");
+            else if (phone.isEmpty())
+                e.reasons << tr("IDS_ICAL_WHY_RULE").arg(rule == "+" ? QStringLiteral("RRULE (+)") : ruleText);
+            else
+                e.rule = phone;
+        } else if (exceptions) {
+            e.reasons << tr("IDS_ICAL_WHY_EXCEPTIONS");
+        }
+        for (const QByteArray &value : std::as_const(alarmValues)) {
+            qint64 when = 0;
+            bool whenIsDate = false;
+            if (vcalMoment(value, offset, haveOffset, when, whenIsDate))
+                e.alarms << when;
+            else
+                ++unreadableAlarms;
+        }
+        if (unreadableAlarms)
+            e.reasons << tr("IDS_ICAL_WHY_REMINDER_UNREADABLE").arg(unreadableAlarms);
+    }
+    return e;
+}
+
+// The value of a raw "NAME...:value" line, for entries vcc cannot read.
+QString rawProperty(const QList<QByteArray> &lines, const char *name)
+{
+    for (const QByteArray &line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).split(';').first().trimmed().toUpper() == name)
+            return QString::fromUtf8(line.mid(colon + 1)).trimmed();
+    }
+    return QString();
+}
+
+QByteArray componentOf(const QByteArray &line, const char *keyword)
+{
+    // A folded or quoted-printable continuation line is no component line.
+    if (line.isEmpty() || line.at(0) == ' ' || line.at(0) == '\t')
+        return QByteArray();
+    const QByteArray t = line.trimmed();
+    const qsizetype n = qsizetype(std::strlen(keyword));
+    if (t.size() <= n || qstrnicmp(t.constData(), keyword, size_t(n)) != 0 || t.at(n) != ':')
+        return QByteArray();
+    return t.mid(n + 1).trimmed().toUpper();
+}
+
+} // namespace
+
 bool CCalendarVcsReader::read(const QByteArray &data, const QString &name, const CCalendarICalImporter::Sink &sink)
 {
+    Q_UNUSED(name);
+    // Each entry is handed to vcc on its own: one broken entry does not cost
+    // the others, and a large file is never one tree.
+    const QList<QByteArray> lines = data.split('\n');
+    QByteArray header;
+    int offset = 0;
+    bool haveOffset = false;
+    int depth = 0;
+    QList<QByteArray> block;
+    int blockLine = 0;
+    bool stopped = false;
+    for (qsizetype n = 0; n < lines.size() && !stopped; ++n) {
+        QByteArray line = lines.at(n);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const bool continued = n > 0 && lines.at(n - 1).trimmed().endsWith('=');
+        const QByteArray opened = continued ? QByteArray() : componentOf(line, "BEGIN");
+        const QByteArray closed = continued ? QByteArray() : componentOf(line, "END");
+        if (!opened.isEmpty())
+            ++depth;
+        if (!block.isEmpty() || (depth == 2 && (opened == "VEVENT" || opened == "VTODO"))) {
+            if (block.isEmpty())
+                blockLine = int(n) + 1;
+            block << line;
+            if (!closed.isEmpty() && depth == 2) {
+                stopped = !readEntry(header, block, blockLine, offset, haveOffset, sink);
+                block.clear();
+            }
+        } else if (depth == 1 && opened.isEmpty() && closed.isEmpty()) {
+            const QByteArray upper = line.trimmed().toUpper();
+            if (upper.startsWith("TZ:"))
+                haveOffset = tzOffset(line.trimmed().mid(3), offset);
+            if (upper.startsWith("VERSION:") || upper.startsWith("TZ:"))
+                header.append(line).append("\r\n");
+        } else if (opened == "VCALENDAR" && depth == 1) {
+            header.clear();
+            haveOffset = false;
+        }
+        if (!closed.isEmpty() && depth > 0)
+            --depth;
+    }
+    if (!stopped && !block.isEmpty()) {
+        CCalendarImportReport::Item item;
+        item.title = rawProperty(block, "SUMMARY");
+        item.reasons << tr("IDS_ICAL_WHY_TRUNCATED").arg(blockLine);
+        m_importer.report().addSkipped(item);
+    }
+    return true;
+}
+
+bool CCalendarVcsReader::readEntry(const QByteArray &header, const QList<QByteArray> &block, int line, int offset,
+                                   bool haveOffset, const CCalendarICalImporter::Sink &sink)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\n" + (header.isEmpty() ? QByteArray("VERSION:1.0\r\n") : header);
+    for (const QByteArray &l : block)
+        text.append(l).append("\r\n");
+    text.append("END:VCALENDAR\r\n");
     VObject *list = nullptr;
     QString error;
     {
         std::lock_guard<std::mutex> lock(s_parseLock);
         s_parseError = &error;
         registerMimeErrorHandler(onMimeError);
-        const QByteArray safe = vccSafe(data);
+        const QByteArray safe = vccSafe(text);
         list = Parse_MIME(safe.constData(), static_cast<unsigned long>(safe.size()));
         registerMimeErrorHandler(nullptr);
         s_parseError = nullptr;
     }
-    CCalendarImportReport &report = m_importer.report();
-    if (!list) {
-        report.setFileError(tr("IDS_ICAL_ERR_UNREADABLE").arg(name, error.isEmpty() ? QStringLiteral("?") : error));
-        return false;
-    }
-
-    bool stopped = false;
-    for (VObject *calendar = list; calendar && !stopped; calendar = nextVObjectInList(calendar)) {
-        if (!isName(calendar, "VCALENDAR"))
-            continue;
-        int offset = 0;
-        bool haveOffset = false;
-        if (VObject *tz = isAPropertyOf(calendar, "TZ"))
-            haveOffset = tzOffset(rawValue(tz), offset);
-
+    VObject *component = nullptr;
+    for (VObject *calendar = list; calendar && !component; calendar = nextVObjectInList(calendar)) {
         VObjectIterator it;
         initPropIterator(&it, calendar);
-        while (!stopped && moreIteration(&it)) {
-            VObject *component = nextVObject(&it);
-            const bool todo = isName(component, "VTODO");
-            if (!todo && !isName(component, "VEVENT"))
-                continue;
-            CalendarImportEntry e;
-            QByteArray startValue, endValue, rule;
-            bool allDayFlag = false;
-            bool exceptions = false;
-            QList<QByteArray> alarmValues;
-            int unreadableAlarms = 0;
-
-            VObjectIterator pit;
-            initPropIterator(&pit, component);
-            while (moreIteration(&pit)) {
-                VObject *p = nextVObject(&pit);
-                if (isName(p, "SUMMARY"))
-                    e.title = decode(p);
-                else if (isName(p, "DESCRIPTION"))
-                    e.description = decode(p);
-                else if (isName(p, "LOCATION"))
-                    e.location = decode(p);
-                else if (isName(p, "DTSTART"))
-                    startValue = rawValue(p);
-                else if (isName(p, todo ? "DUE" : "DTEND"))
-                    endValue = rawValue(p);
-                else if (isName(p, "RRULE"))
-                    rule = rule.isEmpty() ? rawValue(p) : QByteArray("+");
-                else if (isName(p, "EXDATE") || isName(p, "RDATE") || isName(p, "EXRULE"))
-                    exceptions = true;
-                else if (isName(p, CalendarICalNames::Account))
-                    e.account = decode(p);
-                else if (isName(p, CalendarICalNames::AllDay))
-                    allDayFlag = rawValue(p).trimmed() == "1";
-                else if (isName(p, "CATEGORIES") && e.category.isEmpty())
-                    e.category = decode(p);
-                else if (isName(p, "PRIORITY")) {
-                    bool ok = false;
-                    const int priority = rawValue(p).trimmed().toInt(&ok);
-                    if (ok && priority >= 1 && priority <= 9)
-                        e.priority = QString::number(priority);
-                } else if (isName(p, "AALARM") || isName(p, "DALARM") || isName(p, "PALARM") || isName(p, "MALARM")) {
-                    // vcc splits the alarm's value into parts; the run time is the first.
-                    VObject *runTime = isAPropertyOf(p, "RUNTIME");
-                    QByteArray when = runTime ? rawValue(runTime) : rawValue(p).split(';').value(0);
-                    if (when.trimmed().isEmpty())
-                        ++unreadableAlarms;
-                    else
-                        alarmValues << when;
-                }
-            }
-            e.crlf = e.title.contains(QLatin1Char('\r')) || e.description.contains(QLatin1Char('\r')) ||
-                     e.location.contains(QLatin1Char('\r'));
-            bool isDate = false;
-            e.hasStart = vcalMoment(startValue, offset, haveOffset, e.start, isDate);
-            if (!e.hasStart && !startValue.isEmpty())
-                e.skipReason = tr("IDS_ICAL_WHY_BAD_VALUE").arg(QStringLiteral("DTSTART:") + QString::fromLatin1(startValue));
-            if (e.hasStart) {
-                bool endIsDate = false;
-                e.hasEnd = vcalMoment(endValue, offset, haveOffset, e.end, endIsDate);
-                if (!e.hasEnd && !endValue.isEmpty())
-                    e.reasons << tr("IDS_ICAL_WHY_BAD_VALUE").arg(QString::fromLatin1(endValue));
-                e.allDay = isDate || allDayFlag;
-                if (e.allDay && !isDate) {
-                    // Flagged floating midnights: the local dates are the entry's days.
-                    e.start = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.start));
-                    if (e.hasEnd) {
-                        const QDate last = CalendarICalTime::LocalDate(e.end);
-                        e.end = CalendarICalTime::LocalMidnight(
-                            e.end == CalendarICalTime::LocalMidnight(last) ? last : last.addDays(1));
-                    }
-                } else if (e.allDay && e.hasEnd && endIsDate) {
-                    // A date-only end names the last day.
-                    e.end = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.end).addDays(1));
-                }
-                if (!rule.isEmpty()) {
-                    const QString ruleText = QString::fromLatin1(rule).trimmed();
-                    const QString phone =
-                        rule == "+" ? QString()
-                                    : CalendarRuleMapping::FromVcalRule(ruleText, CalendarICalTime::LocalDate(e.start));
-                    if (exceptions)
-                        e.reasons << tr("IDS_ICAL_WHY_EXCEPTIONS");
-                    else if (phone.isEmpty())
-                        e.reasons << tr("IDS_ICAL_WHY_RULE").arg(rule == "+" ? QStringLiteral("RRULE (+)") : ruleText);
-                    else
-                        e.rule = phone;
-                } else if (exceptions) {
-                    e.reasons << tr("IDS_ICAL_WHY_EXCEPTIONS");
-                }
-                for (const QByteArray &value : std::as_const(alarmValues)) {
-                    qint64 when = 0;
-                    bool whenIsDate = false;
-                    if (vcalMoment(value, offset, haveOffset, when, whenIsDate))
-                        e.alarms << when;
-                    else
-                        ++unreadableAlarms;
-                }
-                if (unreadableAlarms)
-                    e.reasons << tr("IDS_ICAL_WHY_REMINDER_UNREADABLE").arg(unreadableAlarms);
-            }
-            stopped = !m_importer.deliver(e, sink);
+        while (moreIteration(&it) && !component) {
+            VObject *p = nextVObject(&it);
+            if (isName(p, "VEVENT") || isName(p, "VTODO"))
+                component = p;
         }
     }
-    cleanVObjects(list);
-    return true;
+    CalendarImportEntry e;
+    if (component) {
+        e = mapComponent(component, offset, haveOffset);
+    } else {
+        e.title = rawProperty(block, "SUMMARY");
+        e.skipReason = tr("IDS_ICAL_WHY_UNREADABLE").arg(line).arg(error.isEmpty() ? QStringLiteral("?") : error);
+    }
+    if (list)
+        cleanVObjects(list);
+    return m_importer.deliver(e, sink);
 }

@@ -7,6 +7,7 @@
 #include "CalendarICalImporter.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class CCalendarVcsReader
@@ -16,5 +17,9 @@ public:
     bool read(const QByteArray &data, const QString &name, const CCalendarICalImporter::Sink &sink);
 
 private:
+    // One entry's lines, read under the calendar's VERSION and TZ lines.
+    bool readEntry(const QByteArray &header, const QList<QByteArray> &block, int line, int offset, bool haveOffset,
+                   const CCalendarICalImporter::Sink &sink);
+
     CCalendarICalImporter &m_importer;
 };
