@@ -153,7 +153,10 @@ bool isHex(char c)
 // their codes; lines end in CR LF.
 QByteArray vccSafe(const QByteArray &data)
 {
-    const QList<QByteArray> lines = data.split('\n');
+    // vcc ends a line at a lone CR as well: so do we, to see the lines it sees.
+    QByteArray normal = data;
+    normal.replace("\r\n", "\n").replace('\r', '\n');
+    const QList<QByteArray> lines = normal.split('\n');
     QByteArray out;
     out.reserve(data.size() + data.size() / 16 + 2);
     bool continuation = false;
@@ -402,15 +405,14 @@ bool CCalendarVcsReader::readEntry(const QByteArray &header, const QList<QByteAr
     text.append("END:VCALENDAR\r\n");
     VObject *list = nullptr;
     QString error;
-    {
-        std::lock_guard<std::mutex> lock(s_parseLock);
-        s_parseError = &error;
-        registerMimeErrorHandler(onMimeError);
-        const QByteArray safe = vccSafe(text);
-        list = Parse_MIME(safe.constData(), static_cast<unsigned long>(safe.size()));
-        registerMimeErrorHandler(nullptr);
-        s_parseError = nullptr;
-    }
+    // vcc keeps process-wide state (its error handler, its table of names): one reader at a time.
+    std::lock_guard<std::mutex> lock(s_parseLock);
+    s_parseError = &error;
+    registerMimeErrorHandler(onMimeError);
+    const QByteArray safe = vccSafe(text);
+    list = Parse_MIME(safe.constData(), static_cast<unsigned long>(safe.size()));
+    registerMimeErrorHandler(nullptr);
+    s_parseError = nullptr;
     VObject *component = nullptr;
     for (VObject *calendar = list; calendar && !component; calendar = nextVObjectInList(calendar)) {
         VObjectIterator it;
@@ -430,5 +432,7 @@ bool CCalendarVcsReader::readEntry(const QByteArray &header, const QList<QByteAr
     }
     if (list)
         cleanVObjects(list);
+    // The names vcc interned for this entry; none is in use any more.
+    cleanStrTbl();
     return m_importer.deliver(e, sink);
 }
