@@ -5,10 +5,11 @@
 // remarks starting with "#" on standard error.
 //
 //   calendar-bench [--runs N] [--runs-100k N] [--only GROUP,...]
-//   groups: memory, load, search, sort, paint, delete
+//   groups: memory, load, search, sort, paint, delete, files
 
 #include "Baselines.h"
 #include "BenchSupport.h"
+#include "FileBench.h"
 #include "PanelBench.h"
 
 #include "CalendarListModel.h"
@@ -53,7 +54,7 @@ bool parseOptions(const QStringList &args, Options &options)
         } else {
             std::fprintf(
                 stderr,
-                "usage: calendar-bench [--runs N] [--runs-100k N] [--only memory,load,search,sort,paint,delete]\n");
+                "usage: calendar-bench [--runs N] [--runs-100k N] [--only memory,load,search,sort,paint,delete,files]\n");
             return false;
         }
     }
@@ -343,6 +344,9 @@ int main(int argc, char **argv)
         printFigure("delete_ms_4k_of_10k", scaling.measuredMedian(), 1);
         printFigure("delete_qt_floor_ms_2k_of_10k", median(qtFloor), 1);
     }
+
+    if (options.wants("files") && !runFileBench(options.runs, options.runs100k))
+        fail(QStringLiteral("a calendar-file export or import gave other entries than its baseline"));
 
     if (load10k > 0.0 && load100k > 0.0)
         printFigure("load_growth_100k_vs_10k", load100k / load10k, 2);
