@@ -84,6 +84,10 @@
         <translation>جارٍ تصدير التقويم...</translation>
     </message>
     <message>
+        <source>IDS_ICAL_EXPORT_CANCELLED</source>
+        <translation>أُلغي التصدير؛ لم يتغيّر %1.</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_EXPORT_TITLE</source>
         <translation>تصدير التقويم</translation>
     </message>

@@ -84,6 +84,10 @@
         <translation>Exporting the calendar...</translation>
     </message>
     <message>
+        <source>IDS_ICAL_EXPORT_CANCELLED</source>
+        <translation>Export cancelled; %1 was not changed.</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_EXPORT_TITLE</source>
         <translation>Export calendar</translation>
     </message>

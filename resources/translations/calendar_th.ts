@@ -84,6 +84,10 @@
         <translation>กำลังส่งออกปฏิทิน...</translation>
     </message>
     <message>
+        <source>IDS_ICAL_EXPORT_CANCELLED</source>
+        <translation>ยกเลิกการส่งออกแล้ว ไม่ได้เปลี่ยนแปลง %1</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_EXPORT_TITLE</source>
         <translation>ส่งออกปฏิทิน</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "CalendarUIContent.h"
 
+#include "CalendarFileActions.h"
+
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
 #include "CalendarLog.h"
@@ -72,6 +74,8 @@ void CCalendarUIContent::initWidget()
     m_pAddButton = new QPushButton(m_pTopWidget);
     m_pDeleteButton = new QPushButton(m_pTopWidget);
     m_pRefreshButton = new QPushButton(m_pTopWidget);
+    m_pImportButton = new QPushButton(m_pTopWidget);
+    m_pExportButton = new QPushButton(m_pTopWidget);
 
     m_pBodyWidget = new QWidget(this);
     m_pBodyLayout = new QHBoxLayout;
@@ -114,6 +118,8 @@ void CCalendarUIContent::initObjectName()
     m_pAddButton->setObjectName(QStringLiteral("ImageUIPlugin_ImageAddButton"));
     m_pDeleteButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete"));
     m_pRefreshButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh"));
+    m_pImportButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport"));
+    m_pExportButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarExport"));
     m_pBodyLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutContentFrame"));
     m_pLeftFrame->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetLeftFrame"));
     m_pLeftLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutLeftFrame"));
@@ -154,6 +160,8 @@ void CCalendarUIContent::assembleWidget()
     m_pTopLayout->addWidget(m_pAddButton, 0, Qt::AlignRight);
     m_pTopLayout->addWidget(m_pDeleteButton, 0, Qt::AlignRight);
     m_pTopLayout->addWidget(m_pRefreshButton, 0, Qt::AlignRight);
+    m_pTopLayout->addWidget(m_pImportButton, 0, Qt::AlignRight);
+    m_pTopLayout->addWidget(m_pExportButton, 0, Qt::AlignRight);
     m_pTopWidget->setLayout(m_pTopLayout);
 
     m_pButtonGroupLayout->setContentsMargins(8, 4, 9, 3);
@@ -227,6 +235,8 @@ void CCalendarUIContent::setWidgetProperty()
     m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
     m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
     m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    m_pImportButton->setToolTip(T("IDS_ICAL_IMPORT"));
+    m_pExportButton->setToolTip(T("IDS_ICAL_EXPORT"));
     for (QPushButton *pButton : {m_pAddButton, m_pDeleteButton, m_pRefreshButton}) {
         pButton->setFocusPolicy(Qt::NoFocus);
         pButton->setEnabled(false);
@@ -293,6 +303,7 @@ void CCalendarUIContent::initConnectSignalSlot()
     connect(m_pAddButton, &QPushButton::clicked, this, &CCalendarUIContent::onAddNewCalendarContent);
     connect(m_pDeleteButton, &QPushButton::clicked, pList, &CCalendarUIList::signalDelCalendar);
     connect(m_pRefreshButton, &QPushButton::clicked, pList, &CCalendarUIList::signalUptCalendar);
+    new CCalendarFileActions(this, pList, m_pRefreshButton, m_pImportButton, m_pExportButton);
     connect(m_pCheckBox, &QCheckBox::stateChanged, this, &CCalendarUIContent::onCalendarCheckboxChanged);
     connect(m_pAccountMenu, &QMenu::triggered, this, &CCalendarUIContent::onSelectAccount);
     connect(m_pPendingButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectPendingRecords);
@@ -412,6 +423,8 @@ void CCalendarUIContent::SetLanguage()
     m_pAddButton->setToolTip(T("IDS_STR_ADDNEW"));
     m_pDeleteButton->setToolTip(T("IDS_CORE_DELETE"));
     m_pRefreshButton->setToolTip(T("IDS_CORE_REFRESH"));
+    m_pImportButton->setToolTip(T("IDS_ICAL_IMPORT"));
+    m_pExportButton->setToolTip(T("IDS_ICAL_EXPORT"));
     m_pCalendarList->SetLanguage();
     m_pNoCalendarText->setText(T("IDS_STR_NOCALENDAR"));
     m_pCountLabel->setText(recordCountText(m_nFindCount));
