@@ -98,8 +98,10 @@ QString CCalendarFileActions::chooseFile(bool save, QString *filter)
 bool CCalendarFileActions::startWorker(int operation, const QList<CalendarRecord> &records, const char *progressKey)
 {
     CCalendarUIThread *thread = CCalendarUIThread::GetInstace();
-    if (thread->isRunning() || (m_pList && m_pList->IsWorkerBusy()))
+    if (thread->isRunning() || (m_pList && m_pList->IsWorkerBusy())) {
+        qCWarning(lcCalendarUI) << "calendar file: the worker is busy; not started";
         return false;
+    }
     m_nTotal = int(records.size());
     m_nDone = 0;
     for (QPushButton *button : {m_pImport.data(), m_pExport.data()}) {

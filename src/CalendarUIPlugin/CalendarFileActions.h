@@ -5,6 +5,7 @@
 // Cancel, the export's status line and the import's report.
 
 #include "CalendarExportFile.h"
+#include "CalendarGlobal.h"
 #include "CalendarImportReport.h"
 #include "CalendarTypes.h"
 
@@ -19,7 +20,7 @@ class CCalendarUIContent;
 class CCalendarUIList;
 class QPushButton;
 
-class CCalendarFileActions : public QObject
+class CALENDARUI_EXPORT CCalendarFileActions : public QObject
 {
     Q_OBJECT
 public:
