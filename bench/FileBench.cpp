@@ -237,18 +237,22 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
     const QString path = dir + QStringLiteral("/bench.ics");
 
     Paired exporting;
+    std::vector<double> readPart, bareReadPart;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         QList<CalendarRecord> read;
         QString message;
-        if (!CCalendarFileTransfer::ReadAll(read) ||
-            !CCalendarFileTransfer::ExportRecords(read, path, CCalendarExportFile::Ics, message))
+        if (!CCalendarFileTransfer::ReadAll(read))
+            return false;
+        readPart.push_back(msSince(timer));
+        if (!CCalendarFileTransfer::ExportRecords(read, path, CCalendarExportFile::Ics, message))
             return false;
         const double page = msSince(timer);
         timer.restart();
         if (bareRead(fields) != entries)
             return false;
+        bareReadPart.push_back(msSince(timer));
         const QByteArray text = plainWrite(plain);
         QFile out(dir + QStringLiteral("/plain.ics"));
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
@@ -261,6 +265,10 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
         return false;
     const QByteArray text = file.readAll();
     file.close();
+    note(QStringLiteral("export of %1: reading the phone %2 ms (bare read %3 ms)")
+             .arg(entries)
+             .arg(median(readPart), 0, 'f', 1)
+             .arg(median(bareReadPart), 0, 'f', 1));
     note(QStringLiteral("export of %1: %2 ms (bare read + libical %3 ms), file %4 bytes")
              .arg(entries)
              .arg(exporting.measuredMedian(), 0, 'f', 1)

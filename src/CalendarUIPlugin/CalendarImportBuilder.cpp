@@ -52,9 +52,10 @@ bool CCalendarImportBuilder::build(const CalendarImportEntry &entry, CalendarRec
                                    CCalendarImportReport::Item &item)
 {
     item.title = entry.title;
-    item.start = entry.hasStart
-                     ? CalendarRecordFields::ShownStart(CalendarICalTime::PhoneText(entry.start), entry.allDay)
-                     : QString();
+    // Shown only for the entries the report lists: worked out then.
+    item.start.clear();
+    item.startText = entry.hasStart ? CalendarICalTime::PhoneText(entry.start) : QString();
+    item.allDay = entry.allDay;
     item.reasons.clear();
     if (!entry.skipReason.isEmpty()) {
         item.reasons << entry.skipReason;
@@ -67,7 +68,7 @@ bool CCalendarImportBuilder::build(const CalendarImportEntry &entry, CalendarRec
     QStringList reasons = entry.reasons;
 
     const QString title = cut(QStringLiteral("title"), lineBreaks(entry.title, entry.crlf), reasons);
-    const QString startText = CalendarICalTime::PhoneText(entry.start);
+    const QString startText = item.startText;
     qint64 end = entry.end;
     if (!entry.hasEnd)
         end = entry.allDay ? CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(entry.start).addDays(1))

@@ -1,6 +1,14 @@
 #include "CalendarImportReport.h"
 
+#include "CalendarRecordFields.h"
 #include "Change.h"
+
+QString CCalendarImportReport::Item::shownStart() const
+{
+    if (!start.isEmpty() || startText.isEmpty())
+        return start;
+    return CalendarRecordFields::ShownStart(startText, allDay);
+}
 
 void CCalendarImportReport::setFileError(const QString &message)
 {
@@ -33,7 +41,8 @@ namespace {
 QString itemLine(const CCalendarImportReport::Item &item)
 {
     const QString title = item.title.isEmpty() ? CCalendarImportReport::tr("IDS_ICAL_NO_TITLE") : item.title;
-    const QString start = item.start.isEmpty() ? QStringLiteral("-") : item.start;
+    const QString shown = item.shownStart();
+    const QString start = shown.isEmpty() ? QStringLiteral("-") : shown;
     // One line per entry: line breaks of a title would split it.
     QString flat = title;
     flat.replace(QLatin1String("\r\n"), QLatin1String(" "))

@@ -18,8 +18,12 @@ public:
     struct Item
     {
         QString title;
-        QString start; // local time, as the page shows it; empty when unknown
+        QString start; // local time, as the page shows it; empty: from startText
+        QString startText; // the phone's date-time text, shown only when the item is
+        bool allDay = false;
         QStringList reasons;
+        // start, or the shown form of startText; empty when unknown.
+        QString shownStart() const;
     };
 
     void setFileError(const QString &message);
