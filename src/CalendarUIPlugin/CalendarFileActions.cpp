@@ -41,6 +41,7 @@ CCalendarFileActions::CCalendarFileActions(CCalendarUIContent *content, CCalenda
     : QObject(content), m_pContent(content), m_pList(list), m_pRefresh(refresh), m_pImport(importButton),
       m_pExport(exportButton)
 {
+    m_pWatched = refresh;
     if (m_pRefresh)
         m_pRefresh->installEventFilter(this);
     for (QPushButton *button : {importButton, exportButton}) {
@@ -69,7 +70,7 @@ void CCalendarFileActions::SetFileChooser(const FileChooser &chooser)
 bool CCalendarFileActions::eventFilter(QObject *watched, QEvent *event)
 {
     // Import and Export need a ready phone, as refresh does.
-    if (watched == m_pRefresh && event->type() == QEvent::EnabledChange)
+    if (watched == m_pWatched && event->type() == QEvent::EnabledChange)
         refreshButtons();
     return QObject::eventFilter(watched, event);
 }

@@ -59,6 +59,7 @@ private:
     CCalendarUIContent *m_pContent;
     QPointer<CCalendarUIList> m_pList;
     QPointer<QPushButton> m_pRefresh;
+    QObject *m_pWatched = nullptr; // refresh, compared as an object also while it is torn down
     QPointer<QPushButton> m_pImport;
     QPointer<QPushButton> m_pExport;
     Job m_job = Job::None;

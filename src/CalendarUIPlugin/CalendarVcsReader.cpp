@@ -6,6 +6,7 @@
 #include "CalendarRuleMapping.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <libical/vcc.h>
@@ -147,60 +148,102 @@ bool isHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// vcc's quoted-printable reader never returns from an "=" that is followed
-// neither by two hex digits nor by more lines, nor from a raw byte 0xFF: such
-// an "=" is written as the character it stands for ("=3D"), raw bytes as
-// their codes; lines end in CR LF.
-QByteArray vccSafe(const QByteArray &data)
+// vcc (a yacc grammar from the 1990s) loops for ever or leaks on many broken
+// inputs. It is given each entry rewritten in the plainest form it knows:
+// unfolded lines of the properties we read, names checked, every text value
+// in quoted-printable on one line, every other value in printable ASCII.
+QByteArray vccCanonical(const QList<QByteArray> &block)
 {
-    // vcc ends a line at a lone CR as well: so do we, to see the lines it sees.
-    QByteArray normal = data;
-    normal.replace("\r\n", "\n").replace('\r', '\n');
-    const QList<QByteArray> lines = normal.split('\n');
+    static const char *const texts[] = {"SUMMARY", "DESCRIPTION", "LOCATION", "CATEGORIES", "X-KOVA-ACCOUNT"};
+    static const char *const plain[] = {"DTSTART", "DTEND",  "DUE",    "RRULE",  "EXDATE",        "RDATE",
+                                        "EXRULE",  "PRIORITY", "AALARM", "DALARM", "PALARM", "MALARM",
+                                        "X-KOVA-ALLDAY"};
+    auto isOneOf = [](const QByteArray &name, const auto &list) {
+        for (const char *n : list) {
+            if (name == n)
+                return true;
+        }
+        return false;
+    };
+    // Logical lines: folded lines and quoted-printable soft breaks joined.
+    QList<QByteArray> logical;
+    bool softBreak = false;
+    for (QByteArray line : block) {
+        line.replace('\r', QByteArray());
+        if (!logical.isEmpty() && (softBreak || (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t')))) {
+            if (softBreak)
+                logical.last().chop(1);
+            logical.last().append(softBreak ? line : line.mid(1));
+        } else {
+            logical << line;
+        }
+        const QByteArray &current = logical.last();
+        const qsizetype colon = current.indexOf(':');
+        softBreak = current.endsWith('=') && colon > 0 && current.left(colon).toUpper().contains("QUOTED-PRINTABLE");
+    }
+    static const char hex[] = "0123456789ABCDEF";
     QByteArray out;
-    out.reserve(data.size() + data.size() / 16 + 2);
-    bool continuation = false;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QByteArray line = lines.at(n);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const bool last = n + 1 == lines.size() || (n + 2 == lines.size() && lines.last().trimmed().isEmpty());
-        qsizetype from = 0;
-        if (!continuation) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon < 0 || !line.left(colon).toUpper().contains("QUOTED-PRINTABLE")) {
-                // vcc reads the byte 0xFF as the end of its input (never UTF-8 anyway).
-                out.append(line.replace('\xff', '?')).append("\r\n");
-                continue;
-            }
-            from = colon + 1;
+    for (const QByteArray &line : std::as_const(logical)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QList<QByteArray> head = line.left(colon).split(';');
+        const QByteArray name = head.first().trimmed().toUpper();
+        QByteArray value = line.mid(colon + 1);
+        if (name == "BEGIN" || name == "END") {
+            const QByteArray what = value.trimmed().toUpper();
+            if (what == "VEVENT" || what == "VTODO")
+                out.append(name).append(':').append(what).append("\r\n");
+            continue;
         }
-        QByteArray fixed = line.left(from);
-        continuation = false;
-        for (qsizetype i = from; i < line.size(); ++i) {
-            const char c = line.at(i);
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                // Raw 8-bit bytes inside quoted-printable: written as the code they stand for.
-                static const char hex[] = "0123456789ABCDEF";
-                fixed.append('=').append(hex[static_cast<unsigned char>(c) >> 4]).append(hex[c & 15]);
-            } else if (c != '=') {
-                fixed.append(c);
-            } else if (i + 1 == line.size()) {
-                if (!last) {
-                    fixed.append('=');
-                    continuation = true;
+        const bool text = isOneOf(name, texts);
+        if (!text && !isOneOf(name, plain))
+            continue;
+        bool quoted = false;
+        QByteArray charset;
+        for (qsizetype i = 1; i < head.size(); ++i) {
+            const QByteArray param = head.at(i).trimmed().toUpper();
+            if (param == "QUOTED-PRINTABLE" || param == "ENCODING=QUOTED-PRINTABLE")
+                quoted = true;
+            else if (param.startsWith("CHARSET="))
+                charset = param.mid(8);
+        }
+        if (quoted) {
+            QByteArray decoded;
+            for (qsizetype i = 0; i < value.size(); ++i) {
+                if (value.at(i) == '=' && i + 2 < value.size() && isHex(value.at(i + 1)) && isHex(value.at(i + 2))) {
+                    decoded.append(char(QByteArray(value.constData() + i + 1, 2).toInt(nullptr, 16)));
+                    i += 2;
+                } else {
+                    decoded.append(value.at(i));
                 }
-            } else if (i + 2 < line.size() && isHex(line.at(i + 1)) && isHex(line.at(i + 2))) {
-                fixed.append('=').append(char(QChar::toUpper(char16_t(line.at(i + 1))))).append(
-                    char(QChar::toUpper(char16_t(line.at(i + 2)))));
-                i += 2;
-            } else {
-                fixed.append("=3D");
             }
+            value = decoded;
         }
-        out.append(fixed).append("\r\n");
-        if (n + 1 == lines.size() - 1 && lines.last().isEmpty())
-            break;
+        if (text) {
+            out.append(name);
+            static const QRegularExpression token(QStringLiteral("^[A-Z0-9_-]{1,40}$"));
+            if (!charset.isEmpty() && token.match(QString::fromLatin1(charset)).hasMatch())
+                out.append(";CHARSET=").append(charset);
+            out.append(";ENCODING=QUOTED-PRINTABLE:");
+            for (const char c : std::as_const(value)) {
+                const auto u = static_cast<unsigned char>(c);
+                if (u > 0x20 && u < 0x7f && u != '=' && u != ';' && u != '\\')
+                    out.append(c);
+                else
+                    out.append('=').append(hex[u >> 4]).append(hex[u & 15]);
+            }
+        } else {
+            if (name.endsWith("ALARM"))
+                value = value.split(';').first();
+            for (char &c : value) {
+                const auto u = static_cast<unsigned char>(c);
+                if (u < 0x20 || u > 0x7e || c == '=' || c == ';' || c == '\\')
+                    c = '?';
+            }
+            out.append(name).append(':').append(value.trimmed());
+        }
+        out.append("\r\n");
     }
     return out;
 }
@@ -399,18 +442,15 @@ bool CCalendarVcsReader::read(const QByteArray &data, const QString &name, const
 bool CCalendarVcsReader::readEntry(const QByteArray &header, const QList<QByteArray> &block, int line, int offset,
                                    bool haveOffset, const CCalendarICalImporter::Sink &sink)
 {
-    QByteArray text = "BEGIN:VCALENDAR\r\n" + (header.isEmpty() ? QByteArray("VERSION:1.0\r\n") : header);
-    for (const QByteArray &l : block)
-        text.append(l).append("\r\n");
-    text.append("END:VCALENDAR\r\n");
+    Q_UNUSED(header); // the zone offset comes separately; vcc needs only the version
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + vccCanonical(block) + "END:VCALENDAR\r\n";
     VObject *list = nullptr;
     QString error;
     // vcc keeps process-wide state (its error handler, its table of names): one reader at a time.
     std::lock_guard<std::mutex> lock(s_parseLock);
     s_parseError = &error;
     registerMimeErrorHandler(onMimeError);
-    const QByteArray safe = vccSafe(text);
-    list = Parse_MIME(safe.constData(), static_cast<unsigned long>(safe.size()));
+    list = Parse_MIME(text.constData(), static_cast<unsigned long>(text.size()));
     registerMimeErrorHandler(nullptr);
     s_parseError = nullptr;
     VObject *component = nullptr;

@@ -61,9 +61,9 @@ private slots:
             << "  20. Mai 2005, 12-13 Uhr, alle 3 Tage, 50 mal (2005-05-20 12:00): repeat rule D3 #50" + rule;
         QTest::newRow("vCalendar, Latin-1 quoted-printable")
             << "vcs/horde_charset3.ics" << 1 << 0 << 0 << 0 << QString::fromUtf8("title:möchen");
-        QTest::newRow("vCalendar, several calendars, one unreadable entry")
-            << "vcs/funambol_vcal10.ics" << 10 << 6 << 1 << 1
-            << "  meeting invitation (-): unreadable (entry at line 37): syntax error at line 4";
+        QTest::newRow("vCalendar, several calendars")
+            << "vcs/funambol_vcal10.ics" << 11 << 6 << 0 << 0
+            << "  recurr at end of month (2006-04-06 18:00): repeat rule MP1 1+ SU #2" + rule;
         QTest::newRow("vCalendar, task with a due date") << "vcs/biweekly_vcal-example3.vcs" << 2 << 0 << 0 << 0
                                                         << "title:John to pay for lunch";
         QTest::newRow("vCalendar, Gnome") << "vcs/libical_user-cal.vcf" << 4 << 0 << 0 << 0 << QString();
