@@ -80,7 +80,7 @@ bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time,
     }
     const int hour = qBound(0, time.hour, 23), minute = qBound(0, time.minute, 59), second = qBound(0, time.second, 59);
     if (icaltime_is_utc(time)) {
-        seconds = QDateTime(date, QTime(hour, minute, second), Qt::UTC).toSecsSinceEpoch();
+        seconds = (QDate(1970, 1, 1).daysTo(date)) * 86400 + hour * 3600 + minute * 60 + second;
         return true;
     }
     icalparameter *tzidParameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);

@@ -15,6 +15,8 @@ CalendarRecordDetail detail(const QString &name, const QStringList &values)
 
 QString lineBreaks(QString text, bool crlf)
 {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (crlf)
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
