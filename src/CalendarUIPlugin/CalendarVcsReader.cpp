@@ -148,6 +148,18 @@ bool isHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+QByteArray componentOf(const QByteArray &line, const char *keyword)
+{
+    // A folded or quoted-printable continuation line is no component line.
+    if (line.isEmpty() || line.at(0) == ' ' || line.at(0) == '\t')
+        return QByteArray();
+    const QByteArray t = line.trimmed();
+    const qsizetype n = qsizetype(std::strlen(keyword));
+    if (t.size() <= n || qstrnicmp(t.constData(), keyword, size_t(n)) != 0 || t.at(n) != ':')
+        return QByteArray();
+    return t.mid(n + 1).trimmed().toUpper();
+}
+
 // vcc (a yacc grammar from the 1990s) loops for ever or leaks on many broken
 // inputs. It is given each entry rewritten in the plainest form it knows:
 // unfolded lines of the properties we read, names checked, every text value
@@ -190,12 +202,9 @@ QByteArray vccCanonical(const QList<QByteArray> &block)
         const QList<QByteArray> head = line.left(colon).split(';');
         const QByteArray name = head.first().trimmed().toUpper();
         QByteArray value = line.mid(colon + 1);
-        if (name == "BEGIN" || name == "END") {
-            const QByteArray what = value.trimmed().toUpper();
-            if (what == "VEVENT" || what == "VTODO")
-                out.append(name).append(':').append(what).append("\r\n");
+        // One BEGIN and one END of the entry's own kind, written below.
+        if (name == "BEGIN" || name == "END")
             continue;
-        }
         const bool text = isOneOf(name, texts);
         if (!text && !isOneOf(name, plain))
             continue;
@@ -220,6 +229,9 @@ QByteArray vccCanonical(const QList<QByteArray> &block)
             }
             value = decoded;
         }
+        // vcc never returns from an empty quoted-printable value, and refuses an empty plain one.
+        if (value.trimmed().isEmpty())
+            continue;
         if (text) {
             out.append(name);
             static const QRegularExpression token(QStringLiteral("^[A-Z0-9_-]{1,40}$"));
@@ -245,7 +257,8 @@ QByteArray vccCanonical(const QList<QByteArray> &block)
         }
         out.append("\r\n");
     }
-    return out;
+    const QByteArray kind = componentOf(block.value(0), "BEGIN") == "VTODO" ? QByteArray("VTODO") : QByteArray("VEVENT");
+    return "BEGIN:" + kind + "\r\n" + out + "END:" + kind + "\r\n";
 }
 
 bool isName(VObject *o, const char *name)
@@ -373,17 +386,6 @@ QString rawProperty(const QList<QByteArray> &lines, const char *name)
     return QString();
 }
 
-QByteArray componentOf(const QByteArray &line, const char *keyword)
-{
-    // A folded or quoted-printable continuation line is no component line.
-    if (line.isEmpty() || line.at(0) == ' ' || line.at(0) == '\t')
-        return QByteArray();
-    const QByteArray t = line.trimmed();
-    const qsizetype n = qsizetype(std::strlen(keyword));
-    if (t.size() <= n || qstrnicmp(t.constData(), keyword, size_t(n)) != 0 || t.at(n) != ':')
-        return QByteArray();
-    return t.mid(n + 1).trimmed().toUpper();
-}
 
 } // namespace
 
