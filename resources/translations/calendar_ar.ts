@@ -64,10 +64,6 @@
         <translation>%1: حجم الملف أكبر من 100 ميغابايت.</translation>
     </message>
     <message>
-        <source>IDS_ICAL_ERR_UNREADABLE</source>
-        <translation>تعذّرت قراءة %1 كتقويم: %2</translation>
-    </message>
-    <message>
         <source>IDS_ICAL_ERR_WRITE</source>
         <translation>تعذّرت كتابة %1: %2</translation>
     </message>

@@ -64,10 +64,6 @@
         <translation>%1: the file is larger than 100 MB.</translation>
     </message>
     <message>
-        <source>IDS_ICAL_ERR_UNREADABLE</source>
-        <translation>%1 cannot be read as a calendar: %2</translation>
-    </message>
-    <message>
         <source>IDS_ICAL_ERR_WRITE</source>
         <translation>%1 cannot be written: %2</translation>
     </message>

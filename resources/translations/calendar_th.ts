@@ -64,10 +64,6 @@
         <translation>%1: ไฟล์มีขนาดใหญ่กว่า 100 MB</translation>
     </message>
     <message>
-        <source>IDS_ICAL_ERR_UNREADABLE</source>
-        <translation>อ่าน %1 เป็นปฏิทินไม่ได้: %2</translation>
-    </message>
-    <message>
         <source>IDS_ICAL_ERR_WRITE</source>
         <translation>เขียนไฟล์ %1 ไม่ได้: %2</translation>
     </message>
