@@ -65,6 +65,25 @@ bool isVcal(const QByteArray &data)
     return false;
 }
 
+// The first line that is not blank opens a calendar (a UTF-8 mark before it is allowed).
+bool opensCalendar(const QByteArray &data, int *lineOut = nullptr)
+{
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char *begin = nullptr;
+    qsizetype length = 0;
+    int lineNumber = 0;
+    QByteArray first;
+    while (nextPhysicalLine(data, pos, begin, length)) {
+        ++lineNumber;
+        first = QByteArray(begin, length).trimmed();
+        if (!first.isEmpty())
+            break;
+    }
+    if (lineOut)
+        *lineOut = lineNumber;
+    return componentName(first, "BEGIN") == "VCALENDAR";
+}
+
 } // namespace
 
 CCalendarICalImporter::CCalendarICalImporter(const CalendarImportOptions &options) : m_builder(options)
@@ -83,13 +102,33 @@ bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
         m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
         return false;
     }
-    // Read whole (within the limit): a mapped file would change under us if another program wrote it.
-    const QByteArray data = file.read(kMaxFileBytes + 1);
-    if (data.size() > kMaxFileBytes) {
-        m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
-        return false;
+    // An iCalendar file in UTF-8 is read line by line, so that a large one is
+    // never held whole; everything else (vCalendar, UTF-16, not a calendar)
+    // goes through importData.
+    const QByteArray head = file.peek(64 * 1024);
+    const bool bom16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    if (bom16 || head.trimmed().isEmpty() || isVcal(head) || !opensCalendar(head)) {
+        const QByteArray data = file.read(kMaxFileBytes + 1);
+        if (data.size() > kMaxFileBytes) {
+            m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
+            return false;
+        }
+        return importData(data, name, sink);
     }
-    return importData(data, name, sink);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        file.read(3);
+    return importICal(
+        [&file](QByteArray &line) {
+            if (file.atEnd())
+                return false;
+            line = file.readLine();
+            if (line.endsWith('\n'))
+                line.chop(1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            return true;
+        },
+        name, sink);
 }
 
 bool CCalendarICalImporter::importData(const QByteArray &input, const QString &name, const Sink &sink)
@@ -129,7 +168,17 @@ bool CCalendarICalImporter::importData(const QByteArray &input, const QString &n
         CCalendarVcsReader reader(*this);
         return reader.read(data, name, sink);
     }
-    return importICal(data, name, sink);
+    pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return importICal(
+        [&data, &pos](QByteArray &line) {
+            const char *begin = nullptr;
+            qsizetype length = 0;
+            if (!nextPhysicalLine(data, pos, begin, length))
+                return false;
+            line = QByteArray(begin, length);
+            return true;
+        },
+        name, sink);
 }
 
 bool CCalendarICalImporter::deliver(const CalendarImportEntry &entry, const Sink &sink)
@@ -156,13 +205,11 @@ icalcomponent *takeUnfinished(icalparser *&parser)
 }
 } // namespace
 
-bool CCalendarICalImporter::importICal(const QByteArray &data, const QString &name, const Sink &sink)
+bool CCalendarICalImporter::importICal(const LineSource &physical, const QString &name, const Sink &sink)
 {
     icalparser *parser = icalparser_new();
     CCalendarICalEventReader events;
-    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const char *begin = nullptr;
-    qsizetype length = 0;
+    QByteArray piece;
     int lineNumber = 0;
     int depth = 0;            // open components inside the calendar
     int componentLine = 0;    // where the open top-level component began
@@ -177,21 +224,20 @@ bool CCalendarICalImporter::importICal(const QByteArray &data, const QString &na
     // Unfolds content lines (a line starting with a blank continues the one before).
     auto readLogical = [&](QByteArray &out, int &number) -> bool {
         if (!haveNext) {
-            if (!nextPhysicalLine(data, pos, begin, length))
+            if (!physical(next))
                 return false;
-            next = QByteArray(begin, length);
             nextNumber = ++lineNumber;
         }
         out = next;
         number = nextNumber;
         haveNext = false;
-        while (nextPhysicalLine(data, pos, begin, length)) {
+        while (physical(piece)) {
             ++lineNumber;
-            if (length > 0 && (begin[0] == ' ' || begin[0] == '\t')) {
-                out.append(begin + 1, length - 1);
+            if (!piece.isEmpty() && (piece.at(0) == ' ' || piece.at(0) == '\t')) {
+                out.append(piece.constData() + 1, piece.size() - 1);
                 continue;
             }
-            next = QByteArray(begin, length);
+            next = piece;
             nextNumber = lineNumber;
             haveNext = true;
             break;
