@@ -31,7 +31,7 @@ using namespace CalendarRecordFields;
 // One entry as plain libical input, prepared before the timing.
 struct PlainEvent
 {
-    QByteArray title, description, location, account, uid;
+    QByteArray title, description, location, account, uid, ruleText;
     icaltimetype start, end;
     bool hasRule = false;
     icalrecurrencetype rule;
@@ -56,6 +56,7 @@ std::vector<PlainEvent> plainEvents(const QList<CalendarRecord> &records)
         e.start = CalendarICalTime::UtcTime(start);
         e.end = CalendarICalTime::UtcTime(end);
         e.hasRule = CalendarRuleMapping::ToRecurrence(Value(r, CalendarFieldName::Repeat), e.rule);
+        e.ruleText = Value(r, CalendarFieldName::Repeat).toUtf8();
         for (const QString &a : Values(r, CalendarFieldName::Alarm)) {
             qint64 m = 0;
             CalendarICalTime::ParsePhoneText(a, m);
@@ -83,10 +84,19 @@ QByteArray plainWrite(const std::vector<PlainEvent> &events)
             icalcomponent_add_property(c, icalproperty_new_description(e.description.constData()));
         if (!e.location.isEmpty())
             icalcomponent_add_property(c, icalproperty_new_location(e.location.constData()));
-        if (e.hasRule)
+        // The same properties as the export: ours beside the standard ones.
+        if (e.hasRule) {
             icalcomponent_add_property(c, icalproperty_new_rrule(e.rule));
-        if (!e.account.isEmpty())
+            icalproperty *x = icalproperty_new_x(e.ruleText.constData());
+            icalproperty_set_x_name(x, "X-KOVA-REPEAT");
+            icalcomponent_add_property(c, x);
+        }
+        if (!e.account.isEmpty()) {
+            icalproperty *x = icalproperty_new_x(e.account.constData());
+            icalproperty_set_x_name(x, "X-KOVA-ACCOUNT");
+            icalcomponent_add_property(c, x);
             icalcomponent_add_property(c, icalproperty_new_categories(e.account.constData()));
+        }
         if (e.priority)
             icalcomponent_add_property(c, icalproperty_new_priority(e.priority));
         for (int offset : e.alarmOffsets) {

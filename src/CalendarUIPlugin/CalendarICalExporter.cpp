@@ -104,9 +104,14 @@ icalcomponent *CCalendarICalExporter::buildEvent(const CalendarRecord &record) c
         addX(event, CalendarICalNames::LineBreak, QStringLiteral("CRLF"));
 
     const QString rule = Value(record, CalendarFieldName::Repeat);
-    icalrecurrencetype recurrence;
-    if (!rule.isEmpty() && CalendarRuleMapping::ToRecurrence(rule, recurrence)) {
-        icalcomponent_add_property(event, icalproperty_new_rrule(recurrence));
+    auto known = m_rules.constFind(rule);
+    if (!rule.isEmpty() && known == m_rules.constEnd()) {
+        icalrecurrencetype recurrence;
+        const bool mapped = CalendarRuleMapping::ToRecurrence(rule, recurrence);
+        known = m_rules.insert(rule, {mapped, recurrence});
+    }
+    if (!rule.isEmpty() && known->first) {
+        icalcomponent_add_property(event, icalproperty_new_rrule(known->second));
         addX(event, CalendarICalNames::Repeat, rule);
     }
 

@@ -8,6 +8,9 @@
 #include "CalendarTypes.h"
 
 #include <QByteArray>
+#include <QHash>
+
+#include <utility>
 
 #include <libical/ical.h>
 
@@ -28,4 +31,6 @@ public:
 
 private:
     icaltimetype m_stamp;
+    // Rule texts repeat across entries: each is mapped once per export.
+    mutable QHash<QString, std::pair<bool, icalrecurrencetype>> m_rules;
 };
