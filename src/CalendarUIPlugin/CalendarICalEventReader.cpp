@@ -204,7 +204,6 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
         const icalrecurrencetype r = icalproperty_get_rrule(p);
         char *ruleText = icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype *>(&r));
         const QString fileRule = text(ruleText);
-        const QDate localStart = CalendarICalTime::LocalDate(e.start);
         QString phoneRule;
         // Our own export keeps the phone's text beside the rule it maps to.
         const QString kept = xValue(c, CalendarICalNames::Repeat);
@@ -215,8 +214,9 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
                 phoneRule = kept;
             icalmemory_free_buffer(keptText);
         }
+        // The local start date (a costly conversion) is asked only here.
         if (phoneRule.isEmpty())
-            phoneRule = CalendarRuleMapping::FromRecurrence(r, localStart);
+            phoneRule = CalendarRuleMapping::FromRecurrence(r, CalendarICalTime::LocalDate(e.start));
         if (ruleText)
             icalmemory_free_buffer(ruleText);
         if (exceptions)
