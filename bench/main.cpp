@@ -6,11 +6,12 @@
 // standard output and remarks starting with "#" on standard error; exits
 // non-zero when a figure misses its target or a check fails.
 //
-//   calendar-bench [--runs N] [--only sort,paint]
+//   calendar-bench [--runs N] [--runs-100k N] [--only sort,paint,files]
 
 #include "Baselines.h"
 #include "BenchReport.h"
 #include "BenchSupport.h"
+#include "FileBench.h"
 #include "PanelBench.h"
 
 #include "CommonUtils.h"
@@ -37,6 +38,7 @@ constexpr double kPaintRatioTarget = 1.3;
 struct Options
 {
     int runs = 5;
+    int runs100k = 3;
     QSet<QString> only;
 
     bool wants(const char *group) const { return only.isEmpty() || only.contains(QLatin1String(group)); }
@@ -49,12 +51,14 @@ bool parseOptions(const QStringList &args, Options &options)
         const bool hasValue = i + 1 < args.size();
         if (arg == QLatin1String("--runs") && hasValue) {
             options.runs = qMax(1, args.at(++i).toInt());
+        } else if (arg == QLatin1String("--runs-100k") && hasValue) {
+            options.runs100k = qMax(1, args.at(++i).toInt());
         } else if (arg == QLatin1String("--only") && hasValue) {
             // Groups of calendar-bench-host are ignored here.
             for (const QString &group : args.at(++i).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 options.only.insert(group.trimmed());
         } else {
-            std::fprintf(stderr, "usage: calendar-bench [--runs N] [--only sort,paint]\n");
+            std::fprintf(stderr, "usage: calendar-bench [--runs N] [--runs-100k N] [--only sort,paint,files]\n");
             return false;
         }
     }
@@ -121,7 +125,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("calendarui.debug=false"));
     CommonUtils::SetMessageResponder([](const MessageRequest &) { return int(QMessageBox::Ok); });
-    if (!options.wants("sort") && !options.wants("paint"))
+    if (!options.wants("sort") && !options.wants("paint") && !options.wants("files"))
         return EXIT_SUCCESS;
 
     Report report;
@@ -141,5 +145,8 @@ int main(int argc, char **argv)
         benchSort(panel, options.runs, report);
     if (options.wants("paint"))
         benchPaint(panel, options.runs, report);
+    if (options.wants("files"))
+        report.check(runFileBench(options.runs, options.runs100k, report),
+                     QStringLiteral("a calendar-file export or import gave other entries than its baseline"));
     return report.exitCode();
 }

@@ -4,7 +4,7 @@
 #
 # Usage: scripts/fuzz.sh NAME SECONDS [libFuzzer options...]
 #        scripts/fuzz.sh list
-# NAME is one of: datetext repeatrule accounts profilexml searchfilter.
+# NAME is one of: datetext repeatrule accounts profilexml searchfilter icalimport.
 #
 # The corpus grows in <build>/corpus/NAME (seeded from fuzz/seeds/NAME and the
 # merged corpus of earlier runs, fuzz/corpus/NAME); an
@@ -14,7 +14,7 @@
 # says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-fuzzers=(datetext repeatrule accounts profilexml searchfilter)
+fuzzers=(datetext repeatrule accounts profilexml searchfilter icalimport)
 
 usage() {
   echo "usage: $0 NAME SECONDS [libFuzzer options...]   (NAME: ${fuzzers[*]})" >&2
@@ -60,6 +60,7 @@ dict=()
 # The profile file can be large; the other inputs are short texts.
 max_len=4096
 [ "$name" = profilexml ] && max_len=65536
+[ "$name" = icalimport ] && max_len=16384
 
 cd "$build/bin" # the harnesses find translations and images beside them
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 QT_LOGGING_RULES=${QT_LOGGING_RULES:-calendarui.debug=false}

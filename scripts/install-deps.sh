@@ -3,7 +3,7 @@
 # Debian package need. Does nothing when they are all present.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
-      libsqlite3-dev libgl-dev xvfb xauth fonts-dejavu-core
+      libsqlite3-dev libical-dev libgl-dev xvfb xauth fonts-dejavu-core
       fonts-thai-tlwg fonts-wqy-microhei tzdata
       dpkg-dev file lintian appstream desktop-file-utils)
 missing=()

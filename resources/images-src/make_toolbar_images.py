@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the page's toolbar and filter-button images (add, delete, refresh,
-all, pending, done), each in an enabled and a disabled shade, as PNG files
+import, export, all, pending, done), each in an enabled and a disabled shade, as PNG files
 under skin/default/images. The host's skin (skin/default/calendar.qss) puts
 them on the buttons by object name. Run from the resources directory:
 
@@ -54,6 +54,27 @@ def refresh_shape(x, y):
     return ring or head
 
 
+def tray(x, y):
+    # an open tray: bottom and two low sides
+    return (stroke(segment_distance(x, y, 2.5, 13.5, 13.5, 13.5), 1.6) or
+            stroke(segment_distance(x, y, 2.5, 10, 2.5, 13.5), 1.6) or
+            stroke(segment_distance(x, y, 13.5, 10, 13.5, 13.5), 1.6))
+
+
+def import_shape(x, y):
+    # an arrow down into the tray
+    shaft = stroke(segment_distance(x, y, 8, 1.5, 8, 10), 1.8)
+    head = stroke(segment_distance(x, y, 8, 10.5, 4.8, 7.2), 1.6) or stroke(segment_distance(x, y, 8, 10.5, 11.2, 7.2), 1.6)
+    return tray(x, y) or shaft or head
+
+
+def export_shape(x, y):
+    # an arrow up out of the tray
+    shaft = stroke(segment_distance(x, y, 8, 2.5, 8, 11), 1.8)
+    head = stroke(segment_distance(x, y, 8, 1.8, 4.8, 5.1), 1.6) or stroke(segment_distance(x, y, 8, 1.8, 11.2, 5.1), 1.6)
+    return tray(x, y) or shaft or head
+
+
 def all_shape(x, y):
     rows = any(stroke(segment_distance(x, y, 5.5, ry, 13.5, ry), 1.6) for ry in (4, 8, 12))
     dots = any(math.hypot(x - 2.8, y - ry) <= 1.1 for ry in (4, 8, 12))
@@ -76,7 +97,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     images = os.path.join(os.path.dirname(here), "skin", "default", "images")
     shapes = {"add": add_shape, "delete": delete_shape, "refresh": refresh_shape,
-              "all": all_shape, "pending": pending_shape, "done": done_shape}
+              "import": import_shape, "export": export_shape, "all": all_shape, "pending": pending_shape, "done": done_shape}
     for name, fn in shapes.items():
         for suffix, colour in (("", ENABLED), ("_disabled", DISABLED)):
             path = os.path.join(images, "toolbar_%s%s.png" % (name, suffix))

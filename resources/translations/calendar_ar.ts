@@ -28,6 +28,186 @@
         <translation>بحث</translation>
     </message>
     <message>
+        <source>IDS_ICAL_ACCOUNT_FROM_FILE</source>
+        <translation>كما هو مذكور في الملف</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ACCOUNT_QUESTION</source>
+        <translation>إلى أي حساب تُضاف إدخالات %1؟</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_CANCELLED</source>
+        <translation>أُلغي: أُضيف %1 من الإدخالات، ولم يُضف %2.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_COPY</source>
+        <translation>نسخ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_EMPTY</source>
+        <translation>%1: الملف فارغ.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_NOT_CALENDAR</source>
+        <translation>%1، السطر %2: هذا ليس ملف تقويم (يُتوقع BEGIN:VCALENDAR).</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_NO_PHONE</source>
+        <translation>الهاتف غير جاهز: لم يُقرأ أو يُكتب شيء.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_READ</source>
+        <translation>تعذّرت قراءة %1: %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_TOO_LARGE</source>
+        <translation>%1: حجم الملف أكبر من 100 ميغابايت.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_WRITE</source>
+        <translation>تعذّرت كتابة %1: %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT</source>
+        <translation>تصدير</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORTED</source>
+        <translation>كُتب %1 من الإدخالات في %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORTING</source>
+        <translation>جارٍ تصدير التقويم...</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT_CANCELLED</source>
+        <translation>أُلغي التصدير؛ لم يتغيّر %1.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT_TITLE</source>
+        <translation>تصدير التقويم</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_ALL</source>
+        <translation>ملفات التقويم (*.ics *.vcs)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_ICS</source>
+        <translation>iCalendar (*.ics)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_VCS</source>
+        <translation>vCalendar 1.0 (*.vcs)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORT</source>
+        <translation>استيراد</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORTING</source>
+        <translation>جارٍ استيراد التقويم...</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORT_TITLE</source>
+        <translation>استيراد التقويم</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NOTE_NO_END</source>
+        <translation>%1، السطر %2: ينتهي الملف دون END:VCALENDAR؛ قُرئت الإدخالات التي قبله.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NO_TITLE</source>
+        <translation>(بلا عنوان)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_ADDED</source>
+        <translation>أُضيف: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_APPROXIMATE</source>
+        <translation>أُضيف بشكل تقريبي: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_ITEM</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_SKIPPED</source>
+        <translation>تُخطّي: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_TITLE</source>
+        <translation>تقرير الاستيراد</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_ACCOUNT</source>
+        <translation>الحساب %1 غير موجود على الهاتف؛ أُضيف إلى %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_BAD_VALUE</source>
+        <translation>قيمة غير مقروءة %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_CANCELLED</source>
+        <translation>لم يُضف: أُلغي الاستيراد</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_CUT</source>
+        <translation>قُصّ %1 إلى %2 حرفًا</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_DUPLICATE</source>
+        <translation>موجود على الهاتف بالفعل</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_END_BEFORE_START</source>
+        <translation>كانت النهاية قبل البداية؛ ضُبطت النهاية على البداية</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_EXCEPTIONS</source>
+        <translation>استثناءات التكرار (EXDATE، RDATE) غير متاحة على الهاتف؛ أُضيف دون تكرار</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_JOURNAL</source>
+        <translation>إدخال يوميات، وليس حدثًا أو مهمة</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_NO_START</source>
+        <translation>لا يوجد وقت بداية</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_OCCURRENCE</source>
+        <translation>تكرار مُعدَّل لإدخال متكرر؛ لا يحتفظ الهاتف بمثل هذه الاستثناءات</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REFUSED</source>
+        <translation>لم يقبله الهاتف</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDERS</source>
+        <translation>%1 تذكيرات، ويحتفظ الهاتف بـ %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDER_UNREADABLE</source>
+        <translation>حُذفت %1 تذكيرات بلا وقت مقروء</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_RULE</source>
+        <translation>قاعدة التكرار %1 غير متاحة على الهاتف؛ أُضيف دون تكرار</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_TRUNCATED</source>
+        <translation>ينتهي الملف داخل هذا الإدخال (يبدأ في السطر %1؛ END مفقود)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_UNREADABLE</source>
+        <translation>غير مقروء (الإدخال في السطر %1): %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_ZONE</source>
+        <translation>المنطقة الزمنية %1 غير معروفة؛ اعتُبرت أوقاتها بالتوقيت المحلي</translation>
+    </message>
+    <message>
         <source>IDS_STR_ADDNEW</source>
         <translation>إدخال جديد</translation>
     </message>

@@ -28,6 +28,186 @@
         <translation>Search</translation>
     </message>
     <message>
+        <source>IDS_ICAL_ACCOUNT_FROM_FILE</source>
+        <translation>As named in the file</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ACCOUNT_QUESTION</source>
+        <translation>Add the entries of %1 to which account?</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_CANCELLED</source>
+        <translation>Cancelled: %1 entries were added, %2 were not.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_COPY</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_EMPTY</source>
+        <translation>%1: the file is empty.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_NOT_CALENDAR</source>
+        <translation>%1, line %2: this is not a calendar file (BEGIN:VCALENDAR expected).</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_NO_PHONE</source>
+        <translation>The phone is not ready: nothing was read or written.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_READ</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_TOO_LARGE</source>
+        <translation>%1: the file is larger than 100 MB.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_WRITE</source>
+        <translation>%1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORTED</source>
+        <translation>%1 entries written to %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORTING</source>
+        <translation>Exporting the calendar...</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT_CANCELLED</source>
+        <translation>Export cancelled; %1 was not changed.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT_TITLE</source>
+        <translation>Export calendar</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_ALL</source>
+        <translation>Calendar files (*.ics *.vcs)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_ICS</source>
+        <translation>iCalendar (*.ics)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_VCS</source>
+        <translation>vCalendar 1.0 (*.vcs)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORT</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORTING</source>
+        <translation>Importing the calendar...</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORT_TITLE</source>
+        <translation>Import calendar</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NOTE_NO_END</source>
+        <translation>%1, line %2: the file ends without END:VCALENDAR; the entries before it were read.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NO_TITLE</source>
+        <translation>(no title)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_ADDED</source>
+        <translation>Added: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_APPROXIMATE</source>
+        <translation>Added approximately: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_ITEM</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_SKIPPED</source>
+        <translation>Skipped: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_TITLE</source>
+        <translation>Import report</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_ACCOUNT</source>
+        <translation>account %1 is not on the phone; added to %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_BAD_VALUE</source>
+        <translation>unreadable value %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_CANCELLED</source>
+        <translation>not added: the import was cancelled</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_CUT</source>
+        <translation>%1 cut to %2 characters</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_DUPLICATE</source>
+        <translation>already on the phone</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_END_BEFORE_START</source>
+        <translation>the end was before the start; the end was set to the start</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_EXCEPTIONS</source>
+        <translation>repeat exceptions (EXDATE, RDATE) are not available on the phone; added without repeat</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_JOURNAL</source>
+        <translation>a journal entry, not an event or task</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_NO_START</source>
+        <translation>no start time</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_OCCURRENCE</source>
+        <translation>a changed occurrence of a repeating entry; the phone keeps no such exceptions</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REFUSED</source>
+        <translation>the phone did not accept it</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDERS</source>
+        <translation>%1 reminders, the phone keeps %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDER_UNREADABLE</source>
+        <translation>%1 reminders without a readable time were left out</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_RULE</source>
+        <translation>repeat rule %1 is not available on the phone; added without repeat</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_TRUNCATED</source>
+        <translation>the file ends inside this entry (it begins at line %1; END missing)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_UNREADABLE</source>
+        <translation>unreadable (entry at line %1): %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_ZONE</source>
+        <translation>time zone %1 is unknown; its times were taken as local time</translation>
+    </message>
+    <message>
         <source>IDS_STR_ADDNEW</source>
         <translation>New entry</translation>
     </message>

@@ -28,6 +28,186 @@
         <translation>ค้นหา</translation>
     </message>
     <message>
+        <source>IDS_ICAL_ACCOUNT_FROM_FILE</source>
+        <translation>ตามที่ระบุในไฟล์</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ACCOUNT_QUESTION</source>
+        <translation>จะเพิ่มรายการจาก %1 ไปยังบัญชีใด</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_CANCELLED</source>
+        <translation>ยกเลิกแล้ว: เพิ่มแล้ว %1 รายการ ยังไม่ได้เพิ่ม %2 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_COPY</source>
+        <translation>คัดลอก</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_EMPTY</source>
+        <translation>%1: ไฟล์ว่างเปล่า</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_NOT_CALENDAR</source>
+        <translation>%1 บรรทัด %2: ไฟล์นี้ไม่ใช่ไฟล์ปฏิทิน (ต้องขึ้นต้นด้วย BEGIN:VCALENDAR)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_NO_PHONE</source>
+        <translation>โทรศัพท์ยังไม่พร้อม: ไม่ได้อ่านหรือเขียนข้อมูลใด</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_READ</source>
+        <translation>อ่านไฟล์ %1 ไม่ได้: %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_TOO_LARGE</source>
+        <translation>%1: ไฟล์มีขนาดใหญ่กว่า 100 MB</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_ERR_WRITE</source>
+        <translation>เขียนไฟล์ %1 ไม่ได้: %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT</source>
+        <translation>ส่งออก</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORTED</source>
+        <translation>เขียน %1 รายการลงใน %2 แล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORTING</source>
+        <translation>กำลังส่งออกปฏิทิน...</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT_CANCELLED</source>
+        <translation>ยกเลิกการส่งออกแล้ว ไม่ได้เปลี่ยนแปลง %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_EXPORT_TITLE</source>
+        <translation>ส่งออกปฏิทิน</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_ALL</source>
+        <translation>ไฟล์ปฏิทิน (*.ics *.vcs)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_ICS</source>
+        <translation>iCalendar (*.ics)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_FILTER_VCS</source>
+        <translation>vCalendar 1.0 (*.vcs)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORT</source>
+        <translation>นำเข้า</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORTING</source>
+        <translation>กำลังนำเข้าปฏิทิน...</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_IMPORT_TITLE</source>
+        <translation>นำเข้าปฏิทิน</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NOTE_NO_END</source>
+        <translation>%1 บรรทัด %2: ไฟล์จบโดยไม่มี END:VCALENDAR ได้อ่านรายการก่อนหน้านั้นแล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NO_TITLE</source>
+        <translation>(ไม่มีชื่อเรื่อง)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_ADDED</source>
+        <translation>เพิ่มแล้ว: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_APPROXIMATE</source>
+        <translation>เพิ่มโดยประมาณ: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_ITEM</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_SKIPPED</source>
+        <translation>ข้าม: %1</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_REPORT_TITLE</source>
+        <translation>รายงานการนำเข้า</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_ACCOUNT</source>
+        <translation>ไม่มีบัญชี %1 ในโทรศัพท์ จึงเพิ่มไปยัง %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_BAD_VALUE</source>
+        <translation>อ่านค่า %1 ไม่ได้</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_CANCELLED</source>
+        <translation>ไม่ได้เพิ่ม: การนำเข้าถูกยกเลิก</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_CUT</source>
+        <translation>ตัด %1 เหลือ %2 ตัวอักษร</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_DUPLICATE</source>
+        <translation>มีอยู่ในโทรศัพท์แล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_END_BEFORE_START</source>
+        <translation>เวลาสิ้นสุดอยู่ก่อนเวลาเริ่ม จึงตั้งเวลาสิ้นสุดเป็นเวลาเริ่ม</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_EXCEPTIONS</source>
+        <translation>โทรศัพท์ไม่รองรับข้อยกเว้นการทำซ้ำ (EXDATE, RDATE) จึงเพิ่มโดยไม่ทำซ้ำ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_JOURNAL</source>
+        <translation>เป็นบันทึกประจำวัน ไม่ใช่นัดหมายหรืองาน</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_NO_START</source>
+        <translation>ไม่มีเวลาเริ่ม</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_OCCURRENCE</source>
+        <translation>เป็นครั้งที่ถูกแก้ไขของรายการที่ทำซ้ำ โทรศัพท์ไม่เก็บข้อยกเว้นแบบนี้</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REFUSED</source>
+        <translation>โทรศัพท์ไม่รับรายการนี้</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDERS</source>
+        <translation>การเตือน %1 รายการ โทรศัพท์เก็บได้ %2 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDER_UNREADABLE</source>
+        <translation>ละการเตือนที่อ่านเวลาไม่ได้ %1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_RULE</source>
+        <translation>โทรศัพท์ไม่รองรับกฎการทำซ้ำ %1 จึงเพิ่มโดยไม่ทำซ้ำ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_TRUNCATED</source>
+        <translation>ไฟล์จบกลางรายการนี้ (เริ่มที่บรรทัด %1 ไม่มี END)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_UNREADABLE</source>
+        <translation>อ่านไม่ได้ (รายการที่บรรทัด %1): %2</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_ZONE</source>
+        <translation>ไม่รู้จักเขตเวลา %1 จึงถือเป็นเวลาท้องถิ่น</translation>
+    </message>
+    <message>
         <source>IDS_STR_ADDNEW</source>
         <translation>รายการใหม่</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "CalendarUIContent.h"
 
+#include "CalendarFileActions.h"
+
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
 #include "CalendarLog.h"
@@ -75,6 +77,8 @@ void CCalendarUIContent::initWidget()
     m_pAddButton = new QPushButton(m_pTopWidget);
     m_pDeleteButton = new QPushButton(m_pTopWidget);
     m_pRefreshButton = new QPushButton(m_pTopWidget);
+    m_pImportButton = new QPushButton(m_pTopWidget);
+    m_pExportButton = new QPushButton(m_pTopWidget);
 
     m_pBodyWidget = new QWidget(this);
     m_pBodyLayout = new QHBoxLayout;
@@ -117,6 +121,8 @@ void CCalendarUIContent::initObjectName()
     m_pAddButton->setObjectName(QStringLiteral("ImageUIPlugin_ImageAddButton"));
     m_pDeleteButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete"));
     m_pRefreshButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh"));
+    m_pImportButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport"));
+    m_pExportButton->setObjectName(QStringLiteral("CalendarUIPlugin_ButtonCalendarExport"));
     m_pBodyLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutContentFrame"));
     m_pLeftFrame->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetLeftFrame"));
     m_pLeftLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutLeftFrame"));
@@ -160,6 +166,8 @@ void CCalendarUIContent::assembleWidget()
     m_pTopLayout->addWidget(m_pAddButton, 0, Qt::AlignRight);
     m_pTopLayout->addWidget(m_pDeleteButton, 0, Qt::AlignRight);
     m_pTopLayout->addWidget(m_pRefreshButton, 0, Qt::AlignRight);
+    m_pTopLayout->addWidget(m_pImportButton, 0, Qt::AlignRight);
+    m_pTopLayout->addWidget(m_pExportButton, 0, Qt::AlignRight);
     m_pTopWidget->setLayout(m_pTopLayout);
 
     m_pButtonGroupLayout->setContentsMargins(8, 4, 9, 3);
@@ -303,6 +311,7 @@ void CCalendarUIContent::initConnectSignalSlot()
     connect(m_pAddButton, &QPushButton::clicked, this, &CCalendarUIContent::onAddNewCalendarContent);
     connect(m_pDeleteButton, &QPushButton::clicked, pList, &CCalendarUIList::signalDelCalendar);
     connect(m_pRefreshButton, &QPushButton::clicked, pList, &CCalendarUIList::signalUptCalendar);
+    new CCalendarFileActions(this, pList, m_pRefreshButton, m_pImportButton, m_pExportButton);
     connect(m_pCheckBox, &QCheckBox::stateChanged, this, &CCalendarUIContent::onCalendarCheckboxChanged);
     connect(m_pAccountMenu, &QMenu::triggered, this, &CCalendarUIContent::onSelectAccount);
     connect(m_pPendingButton, &QPushButton::clicked, this, &CCalendarUIContent::onSelectPendingRecords);
@@ -814,4 +823,6 @@ void CCalendarUIContent::setShortcutToolTips()
     m_pDeleteButton->setToolTip(withKey(T("IDS_CORE_DELETE"), QKeySequence(Qt::Key_Delete)));
     m_pRefreshButton->setToolTip(withKey(T("IDS_CORE_REFRESH"), QKeySequence(QKeySequence::Refresh)));
     m_pSearchLineEdit->setToolTip(withKey(T("IDS_CORE_SEARCH"), QKeySequence(QKeySequence::Find)));
+    m_pImportButton->setToolTip(T("IDS_ICAL_IMPORT"));
+    m_pExportButton->setToolTip(T("IDS_ICAL_EXPORT"));
 }

@@ -108,6 +108,8 @@ private:
     QPushButton *m_pAddButton = nullptr;
     QPushButton *m_pDeleteButton = nullptr;
     QPushButton *m_pRefreshButton = nullptr;
+    QPushButton *m_pImportButton = nullptr;
+    QPushButton *m_pExportButton = nullptr;
     QWidget *m_pBodyWidget = nullptr;
     QHBoxLayout *m_pBodyLayout = nullptr;
     QWidget *m_pLeftFrame = nullptr;

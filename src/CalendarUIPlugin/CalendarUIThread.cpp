@@ -115,6 +115,9 @@ void CCalendarUIThread::run()
     case OP_ADD:
         addThreadFun(type);
         break;
+    case OP_READ_IDS:
+        readIdsThreadFun(type);
+        break;
     default:
         break;
     }
@@ -316,6 +319,37 @@ void CCalendarUIThread::addThreadFun(_KOVA_EN_CALENDAR_TYPE type)
         int newId = -1;
         const int rc = logic->AddRecord(type, details, newId);
         emit addResult(rc == 0, position, rc == 0 ? newId : -1);
+    }
+    CCalendarUILogic::EndTransaction(type);
+}
+
+void CCalendarUIThread::readIdsThreadFun(_KOVA_EN_CALENDAR_TYPE type)
+{
+    QMutexLocker operationLocker(&m_operationMutex);
+    CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    QList<CalendarField> fields;
+    logic->GetAllFields(fields, type);
+    KOVA_CalSrv_BeginTransaction(type);
+    for (int position = 0;; ++position) {
+        CalendarRecord record;
+        {
+            QMutexLocker locker(&m_listMutex);
+            if (position >= m_workList.size())
+                break;
+            if (m_bStop.load() || mustEnd()) {
+                m_workList.clear();
+                break;
+            }
+            record.iid = m_workList.at(position).iid;
+        }
+        void *handle = nullptr;
+        const int rc = KOVA_CalSrv_GetRecordByID(record.iid, type, &handle);
+        if (rc == 0 && handle) {
+            for (const CalendarField &field : std::as_const(fields))
+                logic->getRecordByFieldNameVcal(handle, false, field.name, &record);
+        }
+        CCalendarUILogic::ReleaseRecord(handle);
+        emit recordRead(rc == 0, position, record);
     }
     CCalendarUILogic::EndTransaction(type);
 }

@@ -26,6 +26,8 @@ public:
         OP_READ = 3,
         // Adds each record of the work list as a new entry (import, undo).
         OP_ADD = 4,
+        // Reads each record of the work list by its iid (export).
+        OP_READ_IDS = 5,
         OP_NONE = 6,
     };
 
@@ -48,6 +50,8 @@ signals:
     // One per record of an OP_ADD run, in work-list order: iIndex is the
     // record's position in the list, iNewId the phone's id (-1 on failure).
     void addResult(bool bSuccess, int iIndex, int iNewId);
+    // One per record of an OP_READ_IDS run, in work-list order.
+    void recordRead(bool bSuccess, int iIndex, CalendarRecord record);
     void signalUpdateFail();
     void signalRefind();
     void signalStartReadAccount(bool bStart, QString defaultAccount);
@@ -73,6 +77,7 @@ private:
     bool handOver(QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId, int count);
     void delThreadFun(_KOVA_EN_CALENDAR_TYPE type);
     void addThreadFun(_KOVA_EN_CALENDAR_TYPE type);
+    void readIdsThreadFun(_KOVA_EN_CALENDAR_TYPE type);
 
     int m_nOperation = OP_NONE;
     QList<CalendarRecord> m_workList;

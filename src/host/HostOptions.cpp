@@ -63,7 +63,24 @@ HostParseResult parseHostOptions(const QStringList &args, const QString &baseDir
     const QCommandLineOption seedOption(QStringLiteral("seed-count"),
                                         QStringLiteral("Sample entries a new store is filled with (default 60)."),
                                         QStringLiteral("N"), QStringLiteral("60"));
-    parser.addOptions({storeOption, langOption, screenshotOption, summaryOption, pluginOption, seedOption});
+    const QCommandLineOption exportOption(QStringLiteral("export"),
+                                          QStringLiteral("Write the phone's calendar to FILE (.ics or .vcs), print "
+                                                         "what was written and quit."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+                                          QStringLiteral("With --export: ics (iCalendar) or vcs (vCalendar 1.0); "
+                                                         "by default the file's suffix decides."),
+                                          QStringLiteral("FORMAT"));
+    const QCommandLineOption importOption(QStringLiteral("import"),
+                                          QStringLiteral("Add the entries of an .ics or .vcs FILE to the phone, "
+                                                         "print the report and quit."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption accountOption(QStringLiteral("account"),
+                                           QStringLiteral("With --import: the account the entries go to (default: "
+                                                          "as the file says, else the phone's first account)."),
+                                           QStringLiteral("NAME"));
+    parser.addOptions({storeOption, langOption, screenshotOption, summaryOption, pluginOption, seedOption,
+                       exportOption, formatOption, importOption, accountOption});
 
     if (!parser.parse(args)) {
         message = parser.errorText();
@@ -105,6 +122,30 @@ HostParseResult parseHostOptions(const QStringList &args, const QString &baseDir
         return HostParseResult::Error;
     }
 
+    const bool exporting = parser.isSet(exportOption);
+    const bool importing = parser.isSet(importOption);
+    if ((exporting && parser.value(exportOption).isEmpty()) || (importing && parser.value(importOption).isEmpty())) {
+        message = QStringLiteral("--export and --import want a file path");
+        return HostParseResult::Error;
+    }
+    if ((exporting || importing) &&
+        (exporting == importing || parser.isSet(summaryOption) || parser.isSet(screenshotOption))) {
+        message = QStringLiteral("--export, --import, --summary and --screenshot cannot be combined");
+        return HostParseResult::Error;
+    }
+    const QString format = parser.value(formatOption);
+    if (parser.isSet(formatOption) && (!exporting || (format != QLatin1String("ics") && format != QLatin1String("vcs")))) {
+        message = QStringLiteral("--format goes with --export and is ics or vcs");
+        return HostParseResult::Error;
+    }
+    if (parser.isSet(accountOption) && (!importing || parser.value(accountOption).isEmpty())) {
+        message = QStringLiteral("--account goes with --import and wants an account name");
+        return HostParseResult::Error;
+    }
+    options.exportFile = exporting ? absoluteFrom(baseDir, parser.value(exportOption)) : QString();
+    options.exportFormat = format;
+    options.importFile = importing ? absoluteFrom(baseDir, parser.value(importOption)) : QString();
+    options.importAccount = parser.value(accountOption);
     options.language = language;
     options.seedCount = seedCount;
     options.summary = parser.isSet(summaryOption);
@@ -117,6 +158,11 @@ HostParseResult parseHostOptions(const QStringList &args, const QString &baseDir
 bool argvAsksForSummary(int argc, char **argv)
 {
     return argvHas(argc, argv, "--summary");
+}
+
+bool argvAsksForFileJob(int argc, char **argv)
+{
+    return argvHas(argc, argv, "--export") || argvHas(argc, argv, "--import");
 }
 
 bool argvAsksForHelp(int argc, char **argv)

@@ -13,6 +13,11 @@ struct HostOptions
     QString language = QStringLiteral("en");
     int seedCount = 60; // sample entries a new store gets
     bool summary = false;
+    // --export FILE [--format ics|vcs], --import FILE [--account NAME]: run without a window
+    QString exportFile;
+    QString exportFormat; // "ics" or "vcs"; empty: by the file's suffix
+    QString importFile;
+    QString importAccount; // empty: the accounts the file names, else the phone's default
 };
 
 enum class HostParseResult { Ok, Help, Error };
@@ -26,6 +31,8 @@ HostParseResult parseHostOptions(const QStringList &args, const QString &baseDir
 // True when argv asks for --summary, which runs without a display; looked at
 // before the application object exists.
 bool argvAsksForSummary(int argc, char **argv);
+// True when argv asks for --export or --import, which run without a display too.
+bool argvAsksForFileJob(int argc, char **argv);
 // True when argv asks for the help text.
 bool argvAsksForHelp(int argc, char **argv);
 // True when argv carries --screenshot.

@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "HostLog.h"
 #include "HostOptions.h"
+#include "HostCalendarFiles.h"
 #include "HostPaths.h"
 #include "HostSummary.h"
 #include "HostWindow.h"
@@ -80,7 +81,7 @@ bool saveScreenshot(QWidget *window, const QString &file, QTextStream &err)
 int main(int argc, char **argv)
 {
     const QString startDir = QDir::currentPath();
-    const bool summary = argvAsksForSummary(argc, argv);
+    const bool summary = argvAsksForSummary(argc, argv) || argvAsksForFileJob(argc, argv);
     // Neither the summary nor the help text needs a display.
     const bool headless = summary || argvAsksForHelp(argc, argv);
     const bool screenshot = argvAsksForScreenshot(argc, argv);
@@ -131,9 +132,11 @@ int main(int argc, char **argv)
         err << "calendar-host: " << error << Qt::endl;
         if (!summary && options.screenshotFile.isEmpty())
             QMessageBox::critical(nullptr, QStringLiteral("calendar-host"), error);
-        return 1;
+        return options.exportFile.isEmpty() && options.importFile.isEmpty() ? 1 : 2;
     }
 
+    if (!options.exportFile.isEmpty() || !options.importFile.isEmpty())
+        return runCalendarFileJob(phone, options, out, err);
     if (summary)
         return printPhoneSummary(phone, out, err);
 

@@ -1,0 +1,67 @@
+#include "CalendarExportFile.h"
+
+#include "CalendarImportReport.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+constexpr qsizetype kFlushBytes = 256 * 1024;
+}
+
+CCalendarExportFile::Format CCalendarExportFile::FormatOfPath(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("vcs"), Qt::CaseInsensitive) == 0 ? Vcs : Ics;
+}
+
+CCalendarExportFile::CCalendarExportFile(const QString &path, Format format)
+    : m_file(path), m_format(format), m_ics(QDateTime::currentSecsSinceEpoch())
+{
+}
+
+bool CCalendarExportFile::open(QString &error)
+{
+    const QString path = m_file.fileName();
+    if (QFileInfo(path).isDir() || !m_file.open(QIODevice::WriteOnly)) {
+        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE").arg(path, m_file.errorString());
+        return false;
+    }
+    m_buffer = m_format == Vcs ? m_vcs.header() : m_ics.header();
+    return true;
+}
+
+bool CCalendarExportFile::flush()
+{
+    if (!m_failed && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
+        m_failed = true;
+    m_buffer.clear();
+    return !m_failed;
+}
+
+void CCalendarExportFile::add(const CalendarRecord &record)
+{
+    const bool ok = m_format == Vcs ? m_vcs.appendRecord(record, m_buffer) : m_ics.appendRecord(record, m_buffer);
+    if (ok)
+        ++m_written;
+    else
+        ++m_leftOut;
+    if (m_buffer.size() >= kFlushBytes)
+        flush();
+}
+
+bool CCalendarExportFile::commit(QString &error)
+{
+    m_buffer.append(m_format == Vcs ? m_vcs.footer() : m_ics.footer());
+    if (!flush() || !m_file.commit()) {
+        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE").arg(m_file.fileName(), m_file.errorString());
+        m_file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void CCalendarExportFile::cancel()
+{
+    m_file.cancelWriting();
+    m_buffer.clear();
+}

@@ -1,0 +1,318 @@
+#include "CalendarFileActions.h"
+
+#include "CalendarFileTransfer.h"
+#include "CalendarICalImporter.h"
+#include "CalendarImportReportDlg.h"
+#include "CalendarListModel.h"
+#include "CalendarLog.h"
+#include "CalendarRecordFields.h"
+#include "CalendarUIContent.h"
+#include "CalendarUIList.h"
+#include "CalendarUILogic.h"
+#include "CalendarUIThread.h"
+#include "CommonUtils.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+CCalendarFileActions::FileChooser &fileChooser()
+{
+    static CCalendarFileActions::FileChooser chooser;
+    return chooser;
+}
+
+QString T(const char *key)
+{
+    return CCalendarImportReport::tr(key);
+}
+
+} // namespace
+
+CCalendarFileActions::CCalendarFileActions(CCalendarUIContent *content, CCalendarUIList *list, QPushButton *refresh,
+                                           QPushButton *importButton, QPushButton *exportButton)
+    : QObject(content), m_pContent(content), m_pList(list), m_pRefresh(refresh), m_pImport(importButton),
+      m_pExport(exportButton)
+{
+    m_pWatched = refresh;
+    if (m_pRefresh)
+        m_pRefresh->installEventFilter(this);
+    for (QPushButton *button : {importButton, exportButton}) {
+        button->setEnabled(refresh && refresh->isEnabled());
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(importButton, &QPushButton::clicked, this, &CCalendarFileActions::onImport);
+    connect(exportButton, &QPushButton::clicked, this, &CCalendarFileActions::onExport);
+    CCalendarUIThread *thread = CCalendarUIThread::GetInstace();
+    connect(thread, &CCalendarUIThread::recordRead, this, &CCalendarFileActions::onRecordRead);
+    connect(thread, &CCalendarUIThread::addResult, this, &CCalendarFileActions::onAddResult);
+    connect(thread, &QThread::finished, this, &CCalendarFileActions::onWorkerFinished);
+}
+
+CCalendarFileActions::~CCalendarFileActions()
+{
+    if (m_exportFile)
+        m_exportFile->cancel();
+}
+
+void CCalendarFileActions::SetFileChooser(const FileChooser &chooser)
+{
+    fileChooser() = chooser;
+}
+
+bool CCalendarFileActions::eventFilter(QObject *watched, QEvent *event)
+{
+    // Import and Export need a ready phone, as refresh does.
+    if (watched == m_pWatched && event->type() == QEvent::EnabledChange)
+        refreshButtons();
+    return QObject::eventFilter(watched, event);
+}
+
+QString CCalendarFileActions::chooseFile(bool save, QString *filter)
+{
+    if (fileChooser())
+        return fileChooser()(save, filter);
+    const QString ics = T("IDS_ICAL_FILTER_ICS");
+    const QString vcs = T("IDS_ICAL_FILTER_VCS");
+    if (save) {
+        QString path = QFileDialog::getSaveFileName(m_pContent, T("IDS_ICAL_EXPORT_TITLE"),
+                                                    QDir::home().filePath(QStringLiteral("calendar.ics")),
+                                                    ics + QStringLiteral(";;") + vcs, filter);
+        // The chosen filter gives the suffix a bare name lacks.
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += filter && *filter == vcs ? QStringLiteral(".vcs") : QStringLiteral(".ics");
+        return path;
+    }
+    return QFileDialog::getOpenFileName(m_pContent, T("IDS_ICAL_IMPORT_TITLE"), QDir::homePath(),
+                                        T("IDS_ICAL_FILTER_ALL") + QStringLiteral(";;") + ics + QStringLiteral(";;") +
+                                            vcs,
+                                        filter);
+}
+
+bool CCalendarFileActions::startWorker(int operation, const QList<CalendarRecord> &records, const char *progressKey)
+{
+    CCalendarUIThread *thread = CCalendarUIThread::GetInstace();
+    if (thread->isRunning() || (m_pList && m_pList->IsWorkerBusy())) {
+        qCWarning(lcCalendarUI) << "calendar file: the worker is busy; not started";
+        return false;
+    }
+    m_nTotal = int(records.size());
+    m_nDone = 0;
+    for (QPushButton *button : {m_pImport.data(), m_pExport.data()}) {
+        if (button)
+            button->setEnabled(false);
+    }
+    emit m_pContent->ShowParentProgress(0, m_nTotal, T(progressKey));
+    thread->SetOperation(operation, 0, records, 0);
+    thread->start(QThread::InheritPriority);
+    return true;
+}
+
+void CCalendarFileActions::onExport()
+{
+    if (m_job != Job::None)
+        return;
+    // The ticked entries, or all of them when none is ticked.
+    QList<QString> titles;
+    QList<int> ids;
+    m_pContent->GetSelectedCalendarIID(&titles, &ids);
+    QList<CalendarRecord> records;
+    if (ids.isEmpty()) {
+        QList<CalendarRecord> all;
+        CalendarListModel::GetInstance()->GetAllRecords(&all);
+        for (const CalendarRecord &r : std::as_const(all))
+            ids << r.iid;
+    }
+    for (const int id : std::as_const(ids)) {
+        CalendarRecord r;
+        r.iid = id;
+        records << r;
+    }
+    QString filter;
+    const QString path = chooseFile(true, &filter);
+    if (path.isEmpty())
+        return;
+    const CCalendarExportFile::Format format =
+        QFileInfo(path).suffix().isEmpty() && filter == T("IDS_ICAL_FILTER_VCS") ? CCalendarExportFile::Vcs
+                                                                                  : CCalendarExportFile::FormatOfPath(path);
+    m_exportFile = std::make_unique<CCalendarExportFile>(path, format);
+    m_exportPath = path;
+    QString error;
+    if (!m_exportFile->open(error)) {
+        m_exportFile.reset();
+        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, T("IDS_ICAL_EXPORT_TITLE"), error,
+                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
+        return;
+    }
+    m_job = Job::Export;
+    if (records.isEmpty() || !startWorker(CCalendarUIThread::OP_READ_IDS, records, "IDS_ICAL_EXPORTING")) {
+        if (records.isEmpty())
+            finishExport();
+        else {
+            m_exportFile->cancel();
+            m_exportFile.reset();
+            m_job = Job::None;
+        }
+    }
+}
+
+void CCalendarFileActions::onImport()
+{
+    if (m_job != Job::None)
+        return;
+    QString filter;
+    const QString path = chooseFile(false, &filter);
+    if (path.isEmpty())
+        return;
+
+    // Which account: the phone's, the default first; or as the file names them.
+    const QStringList accounts = CCalendarFileTransfer::Accounts();
+    QInputDialog question(m_pContent);
+    question.setObjectName(QStringLiteral("CalendarUIPlugin_ImportAccount"));
+    question.setWindowTitle(T("IDS_ICAL_IMPORT_TITLE"));
+    question.setLabelText(T("IDS_ICAL_ACCOUNT_QUESTION").arg(QFileInfo(path).fileName()));
+    question.setComboBoxItems(accounts + QStringList{T("IDS_ICAL_ACCOUNT_FROM_FILE")});
+    question.setComboBoxEditable(false);
+    question.setTextValue(accounts.value(0, T("IDS_ICAL_ACCOUNT_FROM_FILE")));
+    if (question.exec() != QDialog::Accepted)
+        return;
+    const QString answer = question.textValue();
+    const QString account = accounts.contains(answer) ? answer : QString();
+
+    CalendarImportOptions options;
+    options.account = account;
+    options.accounts = accounts;
+    options.defaultAccount = accounts.value(0);
+    CCalendarUILogic::Instance()->GetAllFields(options.fields, 0);
+    QList<CalendarRecord> onPhone;
+    CalendarListModel::GetInstance()->GetAllRecords(&onPhone);
+    for (const CalendarRecord &r : std::as_const(onPhone))
+        options.existing.insert(CalendarRecordFields::DuplicateKey(r));
+
+    CCalendarICalImporter importer(options);
+    QList<CalendarRecord> records;
+    m_items.clear();
+    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
+        records << record;
+        m_items << item;
+        return true;
+    });
+    m_report = importer.report();
+    m_answered = QList<bool>(records.size(), false);
+    m_job = Job::Import;
+    // Nothing is written to the phone for a file that cannot be read at all.
+    if (m_report.hasFileError() || records.isEmpty() ||
+        !startWorker(CCalendarUIThread::OP_ADD, records, "IDS_ICAL_IMPORTING"))
+        finishImport();
+}
+
+void CCalendarFileActions::onRecordRead(bool bSuccess, int iIndex, CalendarRecord record)
+{
+    if (m_job != Job::Export || !m_exportFile)
+        return;
+    if (bSuccess)
+        m_exportFile->add(record);
+    ++m_nDone;
+    emit m_pContent->SetParentPos(iIndex + 1, bSuccess, T("IDS_ICAL_EXPORTING"), false);
+}
+
+void CCalendarFileActions::onAddResult(bool bSuccess, int iIndex, int iNewId)
+{
+    Q_UNUSED(iNewId)
+    if (m_job != Job::Import || iIndex < 0 || iIndex >= m_items.size() || m_answered.at(iIndex))
+        return;
+    m_answered[iIndex] = true;
+    ++m_nDone;
+    if (bSuccess) {
+        m_report.addAdded(m_items.at(iIndex));
+    } else {
+        CCalendarImportReport::Item refused = m_items.at(iIndex);
+        refused.reasons = QStringList{T("IDS_ICAL_WHY_REFUSED")};
+        m_report.addSkipped(refused);
+    }
+    emit m_pContent->SetParentPos(iIndex + 1, bSuccess, T("IDS_ICAL_IMPORTING"), false);
+}
+
+void CCalendarFileActions::onWorkerFinished()
+{
+    if (m_job == Job::Export)
+        finishExport();
+    else if (m_job == Job::Import)
+        finishImport();
+}
+
+void CCalendarFileActions::refreshButtons()
+{
+    for (QPushButton *button : {m_pImport.data(), m_pExport.data()}) {
+        if (button)
+            button->setEnabled(m_pRefresh && m_pRefresh->isEnabled() && m_job == Job::None);
+    }
+}
+
+void CCalendarFileActions::showStatus(const QString &line)
+{
+    if (auto *window = qobject_cast<QMainWindow *>(m_pContent->window()))
+        window->statusBar()->showMessage(line);
+    qCInfo(lcCalendarUI).noquote() << line;
+}
+
+void CCalendarFileActions::finishExport()
+{
+    m_job = Job::None;
+    emit m_pContent->SetParentPos(-1, true, QString(), true);
+    QString line;
+    if (m_nDone < m_nTotal) {
+        // Cancelled: the target stays as it was.
+        m_exportFile->cancel();
+        line = T("IDS_ICAL_EXPORT_CANCELLED").arg(QDir::toNativeSeparators(m_exportPath));
+    } else if (!m_exportFile->commit(line)) {
+        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, T("IDS_ICAL_EXPORT_TITLE"), line,
+                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
+    } else {
+        line = T("IDS_ICAL_EXPORTED").arg(m_exportFile->written()).arg(QDir::toNativeSeparators(m_exportPath));
+    }
+    m_exportFile.reset();
+    showStatus(line);
+    refreshButtons();
+}
+
+void CCalendarFileActions::finishImport()
+{
+    const bool ran = m_nTotal > 0;
+    m_job = Job::None;
+    // What the worker did not get to (a cancel) is said, not dropped.
+    int notAdded = 0;
+    for (int i = 0; i < m_answered.size(); ++i) {
+        if (m_answered.at(i))
+            continue;
+        CCalendarImportReport::Item item = m_items.at(i);
+        item.reasons = QStringList{T("IDS_ICAL_WHY_CANCELLED")};
+        m_report.addSkipped(item);
+        ++notAdded;
+    }
+    if (notAdded > 0)
+        m_report.addNote(T("IDS_ICAL_CANCELLED").arg(m_report.addedCount()).arg(notAdded));
+    if (ran)
+        emit m_pContent->SetParentPos(-1, true, QString(), true);
+    m_nTotal = 0;
+    m_answered.clear();
+    refreshButtons();
+    if (m_report.hasFileError() && m_report.addedCount() == 0 && m_report.skippedCount() == 0) {
+        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, T("IDS_ICAL_IMPORT_TITLE"), m_report.fileError(),
+                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
+        return;
+    }
+    auto *dialog = new CCalendarImportReportDlg(m_report.text(), m_pContent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    // The list shows what the phone holds now.
+    if (m_report.addedCount() > 0 && m_pList)
+        emit m_pList->signalUptCalendar();
+}

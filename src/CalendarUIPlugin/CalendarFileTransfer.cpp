@@ -1,0 +1,114 @@
+#include "CalendarFileTransfer.h"
+
+#include "CalendarICalImporter.h"
+#include "CalendarRecordFields.h"
+#include "CalendarUILogic.h"
+
+#include <QDir>
+
+namespace {
+constexpr int kTransactionBatch = 200; // as the worker's add: a crash loses at most one batch
+}
+
+bool CCalendarFileTransfer::ReadAll(QList<CalendarRecord> &records)
+{
+    records.clear();
+    const int count = CCalendarUILogic::Instance()->GetCount(0);
+    if (count <= 0)
+        return count == 0; // an empty record set cannot be walked
+    void *set = nullptr;
+    KOVA_CalSrv_BeginTransaction(0);
+    int rc = KOVA_CalSrv_RecordSet_Get(0, &set);
+    if (rc == 0 && set)
+        rc = CCalendarUILogic::Instance()->getRecordsFromRecList(0, set, records);
+    else if (rc == 0)
+        rc = 1;
+    CCalendarUILogic::ReleaseRecordSet(set);
+    CCalendarUILogic::EndTransaction(0);
+    return rc == 0;
+}
+
+QStringList CCalendarFileTransfer::Accounts()
+{
+    QString text;
+    QStringList accounts;
+    if (CCalendarUILogic::Instance()->GetAccount(0, text) != 0)
+        return accounts;
+    // One name a line, as the page reads them; a name without its line break is incomplete.
+    QString name;
+    for (const QChar c : std::as_const(text)) {
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            name.append(c);
+            continue;
+        }
+        if (!name.isEmpty() && !accounts.contains(name))
+            accounts << name;
+        name.clear();
+    }
+    return accounts;
+}
+
+bool CCalendarFileTransfer::ImportOptions(const QString &account, CalendarImportOptions &options)
+{
+    CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    QList<CalendarRecord> records;
+    if (!ReadAll(records) || logic->GetAllFields(options.fields, 0) != 0)
+        return false;
+    options.account = account;
+    options.accounts = Accounts();
+    options.defaultAccount = options.accounts.value(0);
+    options.existing.clear();
+    options.existing.reserve(records.size());
+    for (const CalendarRecord &r : std::as_const(records))
+        options.existing.insert(CalendarRecordFields::DuplicateKey(r));
+    return true;
+}
+
+bool CCalendarFileTransfer::ExportRecords(const QList<CalendarRecord> &records, const QString &path,
+                                          CCalendarExportFile::Format format, QString &message)
+{
+    CCalendarExportFile file(path, format);
+    if (!file.open(message))
+        return false;
+    for (const CalendarRecord &r : records)
+        file.add(r);
+    if (!file.commit(message))
+        return false;
+    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(QDir::toNativeSeparators(path));
+    return true;
+}
+
+void CCalendarFileTransfer::ImportFile(const QString &path, const QString &account, CCalendarImportReport &report)
+{
+    CalendarImportOptions options;
+    if (!ImportOptions(account, options)) {
+        report.setFileError(CCalendarImportReport::tr("IDS_ICAL_ERR_NO_PHONE"));
+        return;
+    }
+    CCalendarUILogic *logic = CCalendarUILogic::Instance();
+    CCalendarICalImporter importer(options);
+    int added = 0;
+    bool inTransaction = false;
+    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
+        if (!inTransaction) {
+            KOVA_CalSrv_BeginTransaction(0);
+            inTransaction = true;
+        }
+        int newId = -1;
+        if (logic->AddRecord(0, record.details, newId) == 0) {
+            importer.report().addAdded(item);
+        } else {
+            CCalendarImportReport::Item refused = item;
+            refused.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_REFUSED")};
+            importer.report().addSkipped(refused);
+        }
+        if (++added % kTransactionBatch == 0) {
+            CCalendarUILogic::EndTransaction(0);
+            inTransaction = false;
+        }
+        return true;
+    });
+    if (inTransaction)
+        CCalendarUILogic::EndTransaction(0);
+    report = importer.report();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Calendar files to and from the phone in one go, without a window: the
+// command line's export and import, and the tests'. Runs on the calling
+// thread through the data service.
+
+#include "CalendarExportFile.h"
+#include "CalendarGlobal.h"
+#include "CalendarImportOptions.h"
+#include "CalendarImportReport.h"
+#include "CalendarTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CALENDARUI_EXPORT CCalendarFileTransfer
+{
+public:
+    // Every entry on the phone, in the phone's order; false when the phone could not be read.
+    static bool ReadAll(QList<CalendarRecord> &records);
+    // The phone's accounts, the default (first) one first; empty when it has none.
+    static QStringList Accounts();
+    // What an import into the phone needs: its accounts, field profile and entries.
+    // account: where every entry goes (empty: as the file says).
+    static bool ImportOptions(const QString &account, CalendarImportOptions &options);
+
+    // Writes the entries to path. message: the status line or the error.
+    static bool ExportRecords(const QList<CalendarRecord> &records, const QString &path,
+                              CCalendarExportFile::Format format, QString &message);
+    // Reads path and adds its entries to the phone; the report says what happened.
+    static void ImportFile(const QString &path, const QString &account, CCalendarImportReport &report);
+};

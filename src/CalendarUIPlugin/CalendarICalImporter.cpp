@@ -1,0 +1,299 @@
+#include "CalendarICalImporter.h"
+
+#include "CalendarICalEventReader.h"
+#include "CalendarImportEntry.h"
+#include "CalendarLog.h"
+#include "CalendarVcsReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <libical/ical.h>
+
+namespace {
+
+QString tr(const char *key)
+{
+    return CCalendarImportReport::tr(key);
+}
+
+// The next line of data (without CR LF) from pos; false at the end.
+bool nextPhysicalLine(const QByteArray &data, qsizetype &pos, const char *&begin, qsizetype &length)
+{
+    if (pos >= data.size())
+        return false;
+    const char *base = data.constData();
+    const void *nl = std::memchr(base + pos, '\n', size_t(data.size() - pos));
+    const qsizetype lineEnd = nl ? static_cast<const char *>(nl) - base : data.size();
+    begin = base + pos;
+    length = lineEnd - pos;
+    if (length > 0 && begin[length - 1] == '\r')
+        --length;
+    pos = nl ? lineEnd + 1 : data.size();
+    return true;
+}
+
+bool startsWithNoCase(const QByteArray &line, const char *prefix)
+{
+    return line.size() >= qsizetype(std::strlen(prefix)) && qstrnicmp(line.constData(), prefix, std::strlen(prefix)) == 0;
+}
+
+// "BEGIN:VEVENT" -> "VEVENT" (upper case), or empty.
+QByteArray componentName(const QByteArray &line, const char *keyword)
+{
+    const qsizetype n = qsizetype(std::strlen(keyword));
+    if (!startsWithNoCase(line, keyword) || line.size() <= n || line.at(n) != ':')
+        return QByteArray();
+    return line.mid(n + 1).trimmed().toUpper();
+}
+
+bool isVcal(const QByteArray &data)
+{
+    // The VERSION of the calendar says it, before the first entry.
+    qsizetype pos = 0;
+    const char *begin = nullptr;
+    qsizetype length = 0;
+    for (int lines = 0; lines < 200 && nextPhysicalLine(data, pos, begin, length); ++lines) {
+        const QByteArray line = QByteArray::fromRawData(begin, length).trimmed();
+        if (startsWithNoCase(line, "BEGIN:VEVENT") || startsWithNoCase(line, "BEGIN:VTODO"))
+            return false;
+        if (startsWithNoCase(line, "VERSION:"))
+            return line.mid(8).trimmed() == "1.0";
+    }
+    return false;
+}
+
+// The first line that is not blank opens a calendar (a UTF-8 mark before it is allowed).
+bool opensCalendar(const QByteArray &data, int *lineOut = nullptr)
+{
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char *begin = nullptr;
+    qsizetype length = 0;
+    int lineNumber = 0;
+    QByteArray first;
+    while (nextPhysicalLine(data, pos, begin, length)) {
+        ++lineNumber;
+        first = QByteArray(begin, length).trimmed();
+        if (!first.isEmpty())
+            break;
+    }
+    if (lineOut)
+        *lineOut = lineNumber;
+    return componentName(first, "BEGIN") == "VCALENDAR";
+}
+
+} // namespace
+
+CCalendarICalImporter::CCalendarICalImporter(const CalendarImportOptions &options) : m_builder(options)
+{
+}
+
+bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        m_report.setFileError(tr("IDS_ICAL_ERR_READ").arg(name, file.errorString()));
+        return false;
+    }
+    if (file.size() > kMaxFileBytes) {
+        m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
+        return false;
+    }
+    // An iCalendar file in UTF-8 is read line by line, so that a large one is
+    // never held whole; everything else (vCalendar, UTF-16, not a calendar)
+    // goes through importData.
+    const QByteArray head = file.peek(64 * 1024);
+    const bool bom16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    if (bom16 || head.trimmed().isEmpty() || isVcal(head) || !opensCalendar(head)) {
+        const QByteArray data = file.read(kMaxFileBytes + 1);
+        if (data.size() > kMaxFileBytes) {
+            m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
+            return false;
+        }
+        return importData(data, name, sink);
+    }
+    if (head.startsWith("\xEF\xBB\xBF"))
+        file.read(3);
+    return importICal(
+        [&file](QByteArray &line) {
+            if (file.atEnd())
+                return false;
+            line = file.readLine();
+            if (line.endsWith('\n'))
+                line.chop(1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            return true;
+        },
+        name, sink);
+}
+
+bool CCalendarICalImporter::importData(const QByteArray &input, const QString &name, const Sink &sink)
+{
+    QByteArray data = input;
+    // Some Windows programs write UTF-16 with a byte-order mark.
+    if (input.startsWith("\xFF\xFE") || input.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(input.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::Default);
+        data = QString(utf16.decode(input.mid(2))).toUtf8();
+    }
+    if (data.size() > kMaxFileBytes) {
+        m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
+        return false;
+    }
+    if (data.trimmed().isEmpty()) {
+        m_report.setFileError(tr("IDS_ICAL_ERR_EMPTY").arg(name));
+        return false;
+    }
+    // The first line that is not blank must open a calendar (a UTF-8 mark before it is allowed).
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char *begin = nullptr;
+    qsizetype length = 0;
+    int lineNumber = 0;
+    QByteArray first;
+    while (nextPhysicalLine(data, pos, begin, length)) {
+        ++lineNumber;
+        first = QByteArray(begin, length).trimmed();
+        if (!first.isEmpty())
+            break;
+    }
+    if (componentName(first, "BEGIN") != "VCALENDAR") {
+        m_report.setFileError(tr("IDS_ICAL_ERR_NOT_CALENDAR").arg(name).arg(lineNumber));
+        return false;
+    }
+    if (isVcal(data)) {
+        CCalendarVcsReader reader(*this);
+        return reader.read(data, name, sink);
+    }
+    pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return importICal(
+        [&data, &pos](QByteArray &line) {
+            const char *begin = nullptr;
+            qsizetype length = 0;
+            if (!nextPhysicalLine(data, pos, begin, length))
+                return false;
+            line = QByteArray(begin, length);
+            return true;
+        },
+        name, sink);
+}
+
+bool CCalendarICalImporter::deliver(const CalendarImportEntry &entry, const Sink &sink)
+{
+    CalendarRecord record;
+    CCalendarImportReport::Item item;
+    if (!m_builder.build(entry, record, item)) {
+        m_report.addSkipped(item);
+        return true;
+    }
+    return sink(record, item);
+}
+
+namespace {
+// What a parser holds of an unfinished component, as a copy of the caller's:
+// the parser keeps and frees its own, so it is replaced by a fresh one.
+icalcomponent *takeUnfinished(icalparser *&parser)
+{
+    icalcomponent *partial = icalparser_clean(parser);
+    icalcomponent *copy = partial ? icalcomponent_new_clone(partial) : nullptr;
+    icalparser_free(parser);
+    parser = icalparser_new();
+    return copy;
+}
+} // namespace
+
+bool CCalendarICalImporter::importICal(const LineSource &physical, const QString &name, const Sink &sink)
+{
+    icalparser *parser = icalparser_new();
+    CCalendarICalEventReader events;
+    QByteArray piece;
+    int lineNumber = 0;
+    int depth = 0;            // open components inside the calendar
+    int componentLine = 0;    // where the open top-level component began
+    bool calendarOpen = false;
+    bool calendarClosed = false;
+    bool stopped = false;
+    QByteArray line;
+    QByteArray next;
+    int nextNumber = 0;
+    bool haveNext = false;
+
+    // Unfolds content lines (a line starting with a blank continues the one before).
+    auto readLogical = [&](QByteArray &out, int &number) -> bool {
+        if (!haveNext) {
+            if (!physical(next))
+                return false;
+            nextNumber = ++lineNumber;
+        }
+        out = next;
+        number = nextNumber;
+        haveNext = false;
+        while (physical(piece)) {
+            ++lineNumber;
+            if (!piece.isEmpty() && (piece.at(0) == ' ' || piece.at(0) == '\t')) {
+                out.append(piece.constData() + 1, piece.size() - 1);
+                continue;
+            }
+            next = piece;
+            nextNumber = lineNumber;
+            haveNext = true;
+            break;
+        }
+        return true;
+    };
+
+    int number = 0;
+    while (!stopped && readLogical(line, number)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QByteArray opened = componentName(line, "BEGIN");
+        const QByteArray closed = componentName(line, "END");
+        if (depth == 0) {
+            // Calendar level: the components are read one by one, the calendar itself is not kept.
+            if (opened == "VCALENDAR") {
+                calendarOpen = true;
+                continue;
+            }
+            if (closed == "VCALENDAR") {
+                calendarOpen = false;
+                calendarClosed = true;
+                continue;
+            }
+            if (opened.isEmpty())
+                continue; // VERSION, PRODID, METHOD, X-WR-...
+            componentLine = number;
+        }
+        if (!opened.isEmpty())
+            ++depth;
+        icalcomponent *component = icalparser_add_line(parser, line.data());
+        if (!closed.isEmpty() && depth > 0)
+            --depth;
+        if (depth == 0 && !closed.isEmpty() && !component)
+            component = takeUnfinished(parser); // an END that does not match its BEGIN
+        if (!component)
+            continue;
+        stopped = !events.take(component, componentLine, [&](const CalendarImportEntry &entry) {
+            return deliver(entry, sink);
+        });
+    }
+    if (!stopped && depth > 0) {
+        // The file ends inside an entry: what was read of it is not added.
+        icalcomponent *partial = takeUnfinished(parser);
+        CalendarImportEntry entry;
+        if (partial) {
+            events.describe(partial, entry);
+            icalcomponent_free(partial);
+        }
+        CCalendarImportReport::Item item;
+        item.title = entry.title;
+        item.reasons << tr("IDS_ICAL_WHY_TRUNCATED").arg(componentLine);
+        m_report.addSkipped(item);
+    }
+    if (!stopped && !calendarClosed && (calendarOpen || depth > 0))
+        m_report.addNote(tr("IDS_ICAL_NOTE_NO_END").arg(name).arg(lineNumber));
+    icalparser_free(parser);
+    return true;
+}

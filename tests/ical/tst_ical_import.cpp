@@ -1,0 +1,254 @@
+// Import cases, each with the exact report the user reads and the entries
+// that reach the phone (in Europe/Berlin, so that local times show).
+
+#include "IcalFixture.h"
+
+#include "CalendarICalImporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace IcalFixture;
+
+namespace {
+
+QStringList vevent(const QString &title, const QStringList &body)
+{
+    return QStringList{QStringLiteral("BEGIN:VEVENT"), QStringLiteral("UID:") + title,
+                       QStringLiteral("SUMMARY:") + title} +
+           body + QStringList{QStringLiteral("END:VEVENT")};
+}
+
+const QString kStart = QStringLiteral("DTSTART:20250615T080000Z");
+const QString kEnd = QStringLiteral("DTEND:20250615T090000Z");
+
+QStringList alarm(const QString &trigger)
+{
+    return {QStringLiteral("BEGIN:VALARM"), QStringLiteral("ACTION:DISPLAY"), QStringLiteral("DESCRIPTION:x"), trigger,
+            QStringLiteral("END:VALARM")};
+}
+
+const QStringList kZone = {
+    "BEGIN:VTIMEZONE",        "TZID:Office Time",          "BEGIN:DAYLIGHT",
+    "DTSTART:19700329T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+    "TZOFFSETFROM:+0100",     "TZOFFSETTO:+0300",           "END:DAYLIGHT",
+    "BEGIN:STANDARD",         "DTSTART:19701025T030000",   "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU",
+    "TZOFFSETFROM:+0300",     "TZOFFSETTO:+0100",           "END:STANDARD",
+    "END:VTIMEZONE"};
+
+const QString kRuleNote = QStringLiteral(" is not available on the phone; added without repeat");
+
+} // namespace
+
+class TestIcalImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        freshPhone();
+        // One entry on the phone already, for the duplicate case.
+        QVERIFY(storeRecord({{"title", {"Standup"}},
+                             {"starttime", {"20250615T080000Z"}},
+                             {"endtime", {"20250615T090000Z"}},
+                             {"allday", {"0"}}}) > 0);
+    }
+
+    void cases_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("added"); // field maps of the new entries, in order
+        QTest::addColumn<int>("exitCode");
+
+        const QString plain = QStringLiteral("allday=0; endtime=20250615T090000Z; starttime=20250615T080000Z; "
+                                             "title=%1; x_account=Phone");
+        auto approx = [](const QString &title, const QString &start, const QString &why) {
+            return QStringLiteral("Added: 1\nAdded approximately: 1\n  %1 (%2): %3\nSkipped: 0\n").arg(title, start, why);
+        };
+        auto rule = [&](const char *name, const char *rrule, const QStringList &extra = {}) {
+            QTest::newRow(name) << ics(vevent(QStringLiteral("R"), QStringList{kStart, kEnd,
+                                                                            QStringLiteral("RRULE:") + rrule} + extra))
+                                << approx(QStringLiteral("R"), QStringLiteral("2025-06-15 10:00"),
+                                          QStringLiteral("repeat rule ") + QLatin1String(rrule) + kRuleNote)
+                                << QStringList{plain.arg(QStringLiteral("R"))} << 0;
+        };
+        rule("every 3 weeks", "FREQ=WEEKLY;INTERVAL=3");
+        rule("count", "FREQ=DAILY;COUNT=5");
+        rule("until", "FREQ=DAILY;UNTIL=20250701T000000Z");
+        rule("bysetpos", "FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=-1");
+        rule("hourly", "FREQ=HOURLY");
+        rule("monthly every 2", "FREQ=MONTHLY;INTERVAL=2");
+        rule("weekly two days", "FREQ=WEEKLY;BYDAY=MO,WE");
+
+        QTest::newRow("exdate") << ics(vevent("X", {kStart, kEnd, "RRULE:FREQ=DAILY", "EXDATE:20250617T080000Z"}))
+                                << approx("X", "2025-06-15 10:00",
+                                          "repeat exceptions (EXDATE, RDATE) are not available on the phone; "
+                                          "added without repeat")
+                                << QStringList{plain.arg("X")} << 0;
+
+        QTest::newRow("kept rules")
+            << ics(vevent("A", {kStart, kEnd, "RRULE:FREQ=WEEKLY;INTERVAL=2"}) +
+                   vevent("B", {kStart, kEnd, "RRULE:FREQ=MONTHLY;BYDAY=3SU"}) +
+                   vevent("C", {kStart, kEnd, "RRULE:FREQ=YEARLY"}) +
+                   vevent("D", {kStart, kEnd, "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"}))
+            << QStringLiteral("Added: 4\nSkipped: 0\n")
+            << QStringList{plain.arg("A").replace("starttime=", "repeat=W2 SU #0; starttime="),
+                           plain.arg("B").replace("starttime=", "repeat=MP1 3+ SU #0; starttime="),
+                           plain.arg("C").replace("starttime=", "repeat=YM1 6+ 15 #0; starttime="),
+                           plain.arg("D").replace("starttime=", "repeat=W1 MO TU WE TH FR #0; starttime=")}
+            << 0;
+
+        QTest::newRow("zone in the file")
+            << ics(kZone + vevent("Z", {"DTSTART;TZID=Office Time:20250615T110000",
+                                       "DTEND;TZID=Office Time:20250615T120000"}))
+            << QStringLiteral("Added: 1\nSkipped: 0\n") << QStringList{plain.arg("Z")} << 0;
+        QTest::newRow("zone of the system")
+            << ics(vevent("N", {"DTSTART;TZID=America/New_York:20250615T040000",
+                               "DTEND;TZID=America/New_York:20250615T050000"}))
+            << QStringLiteral("Added: 1\nSkipped: 0\n") << QStringList{plain.arg("N")} << 0;
+        QTest::newRow("unknown zone")
+            << ics(vevent("U", {"DTSTART;TZID=Nowhere/Land:20250615T100000", "DTEND:20250615T090000Z"}))
+            << approx("U", "2025-06-15 10:00", "time zone Nowhere/Land is unknown; its times were taken as local time")
+            << QStringList{plain.arg("U")} << 0;
+        QTest::newRow("floating") << ics(vevent("F", {"DTSTART:20250615T100000", "DTEND:20250615T110000"}))
+                                  << QStringLiteral("Added: 1\nSkipped: 0\n") << QStringList{plain.arg("F")} << 0;
+        QTest::newRow("duration") << ics(vevent("D", {kStart, "DURATION:PT1H"})) << QStringLiteral("Added: 1\nSkipped: 0\n")
+                                  << QStringList{plain.arg("D")} << 0;
+        QTest::newRow("all day")
+            << ics(vevent("H", {"DTSTART;VALUE=DATE:20250615", "DTEND;VALUE=DATE:20250617"}))
+            << QStringLiteral("Added: 1\nSkipped: 0\n")
+            << QStringList{"allday=1; endtime=20250616T220000Z; starttime=20250614T220000Z; title=H; x_account=Phone"}
+            << 0;
+        QTest::newRow("task") << ics({"BEGIN:VTODO", "SUMMARY:T", kStart, "DUE:20250615T090000Z", "PRIORITY:3",
+                                      "END:VTODO"})
+                              << QStringLiteral("Added: 1\nSkipped: 0\n")
+                              << QStringList{plain.arg("T").replace("starttime", "priority=3; starttime")} << 0;
+
+        QStringList seven;
+        for (int i = 1; i <= 7; ++i)
+            seven += alarm(QStringLiteral("TRIGGER:-PT%1M").arg(i * 10));
+        QTest::newRow("too many reminders")
+            << ics(vevent("M", QStringList{kStart, kEnd} + seven))
+            << approx("M", "2025-06-15 10:00", "7 reminders, the phone keeps 5")
+            << QStringList{"alarm=20250615T075000Z|20250615T074000Z|20250615T073000Z|20250615T072000Z|20250615T071000Z; " +
+                           plain.arg("M")}
+            << 0;
+        QTest::newRow("reminders from the end and absolute")
+            << ics(vevent("E", QStringList{kStart, kEnd} + alarm("TRIGGER;RELATED=END:-PT5M") +
+                                  alarm("TRIGGER;VALUE=DATE-TIME:20250615T083000Z")))
+            << QStringLiteral("Added: 1\nSkipped: 0\n")
+            << QStringList{"alarm=20250615T085500Z|20250615T083000Z; " + plain.arg("E")} << 0;
+        QTest::newRow("account of the file")
+            << ics(vevent("W", {kStart, kEnd, "X-KOVA-ACCOUNT:Work"}) + vevent("V", {kStart, kEnd, "X-KOVA-ACCOUNT:Gone"}))
+            << QStringLiteral("Added: 2\nAdded approximately: 1\n  V (2025-06-15 10:00): account Gone is not on the "
+                              "phone; added to Phone\nSkipped: 0\n")
+            << QStringList{plain.arg("W").replace("x_account=Phone", "x_account=Work"), plain.arg("V")} << 0;
+
+        QTest::newRow("duplicates")
+            << ics(vevent("Standup", {kStart, kEnd}) + vevent("Twice", {kStart, kEnd}) + vevent("Twice", {kStart, kEnd}))
+            << QStringLiteral("Added: 1\nSkipped: 2\n  Standup (2025-06-15 10:00): already on the phone\n"
+                              "  Twice (2025-06-15 10:00): already on the phone\n")
+            << QStringList{plain.arg("Twice")} << 1;
+        QTest::newRow("no start") << ics(vevent("S", {kEnd}) + vevent("Good", {kStart, kEnd}))
+                                  << QStringLiteral("Added: 1\nSkipped: 1\n  S (-): no start time\n")
+                                  << QStringList{plain.arg("Good")} << 1;
+        QTest::newRow("broken date")
+            << ics(vevent("B", {"DTSTART:20251345T250000Z", kEnd}))
+            << QStringLiteral("Added: 0\nSkipped: 1\n  B (-): unreadable (entry at line 4): ")
+            << QStringList{} << 1;
+        QTest::newRow("truncated")
+            << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Whole\r\nDTSTART:20250615T080000Z\r\n"
+                          "END:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Cut\r\nDTSTART:20250615T080000Z\r\n")
+            << QStringLiteral("Added: 1\nSkipped: 1\n  Cut (-): the file ends inside this entry (it begins at line 7; "
+                              "END missing)\ncase.ics, line 9: the file ends without END:VCALENDAR; the entries before "
+                              "it were read.\n")
+            << QStringList{"allday=0; endtime=20250615T080000Z; starttime=20250615T080000Z; title=Whole; x_account=Phone"}
+            << 1;
+        QTest::newRow("vcalendar")
+            << QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                          "SUMMARY;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCnchen=0D=0A=\r\nzwei\r\n"
+                          "DTSTART:20250615T080000Z\r\nDTEND:20250615T090000Z\r\nRRULE:W2 TU TH #27\r\n"
+                          "AALARM:20250615T074500Z;;;\r\nDALARM:20250615T075500Z;;;x\r\nEND:VEVENT\r\n"
+                          "BEGIN:VEVENT\r\nSUMMARY:Monthly\r\nDTSTART:20250615T080000Z\r\nDTEND:20250615T090000Z\r\n"
+                          "RRULE:MD1 #0\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+            << QString::fromUtf8("Added: 2\nAdded approximately: 1\n  München zwei (2025-06-15 10:00): repeat rule W2 TU "
+                                 "TH #27 is not available on the phone; added without repeat\nSkipped: 0\n")
+            << QStringList{"alarm=20250615T074500Z|20250615T075500Z; " + plain.arg(QString::fromUtf8("München\r\nzwei")),
+                           plain.arg("Monthly").replace("starttime=", "repeat=MD1 15 #0; starttime=")}
+            << 0;
+        QTest::newRow("not a calendar") << QByteArray("hello\r\n")
+                                        << QStringLiteral("case.ics, line 1: this is not a calendar file (BEGIN:VCALENDAR "
+                                                          "expected).\n")
+                                        << QStringList{} << 2;
+        QTest::newRow("empty") << QByteArray(" \r\n") << QStringLiteral("case.ics: the file is empty.\n") << QStringList{}
+                               << 2;
+    }
+
+    void cases()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, report);
+        QFETCH(QStringList, added);
+        QFETCH(int, exitCode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("case.ics"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+
+        CCalendarImportReport result;
+        CCalendarFileTransfer::ImportFile(path, QString(), result);
+        const QString text = result.text();
+        // Messages of libical itself are only checked for their start.
+        report.replace(QStringLiteral("case.ics"), QDir::toNativeSeparators(path));
+        if (report.endsWith(QStringLiteral("): ")))
+            QVERIFY2(text.startsWith(report), qPrintable(text));
+        else
+            QCOMPARE(text, report);
+        QCOMPARE(result.exitCode(), exitCode);
+
+        QList<CalendarRecord> records;
+        QVERIFY(CCalendarFileTransfer::ReadAll(records));
+        QStringList got;
+        for (int i = 1; i < records.size(); ++i)
+            got << show(fieldMap(records.at(i)));
+        QCOMPARE(got, added);
+    }
+
+    void unreadableFileWritesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QStringLiteral("missing.ics") << QStringLiteral("missing.ics cannot be read: ");
+        QTest::newRow("folder") << QStringLiteral("folder.ics") << QStringLiteral("folder.ics cannot be read: ");
+        QTest::newRow("too large") << QStringLiteral("large.ics")
+                                   << QStringLiteral("large.ics: the file is larger than 100 MB.");
+    }
+
+    void unreadableFileWritesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (name == QLatin1String("folder.ics"))
+            QVERIFY(QDir().mkdir(path));
+        if (name == QLatin1String("large.ics")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(CCalendarICalImporter::kMaxFileBytes + 1)); // sparse: no disk used
+        }
+        CCalendarImportReport result;
+        CCalendarFileTransfer::ImportFile(path, QString(), result);
+        QVERIFY2(result.fileError().contains(message), qPrintable(result.fileError()));
+        QCOMPARE(result.exitCode(), 2);
+        QCOMPARE(SimPhone_RecordCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIcalImport)
+#include "tst_ical_import.moc"

@@ -1,0 +1,191 @@
+// Calendar files through the page as a user has it: Export writes what the
+// phone holds, Import asks for the account, adds with progress, shows a
+// report to read and copy, reloads the list; Cancel keeps what was added.
+
+#include "ScenarioHost.h"
+
+#include "CalendarFileActions.h"
+#include "SimulatedPhone.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray calendarOf(const QStringList &events)
+{
+    return ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events.join(QString()) + "END:VCALENDAR\r\n")
+        .toUtf8();
+}
+
+QString vevent(const QString &title, const QString &start, const QString &extra = QString())
+{
+    return QStringLiteral("BEGIN:VEVENT\r\nSUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%2\r\n%3END:VEVENT\r\n")
+        .arg(title, start, extra);
+}
+
+// Answers the account question as a user would: picks the row with the keys, then Enter.
+void answerAccountQuestion(int downPresses)
+{
+    auto answer = [downPresses]() {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("CalendarUIPlugin_ImportAccount"))
+            return false;
+        auto *combo = dialog->findChild<QComboBox *>();
+        if (!combo)
+            return false;
+        for (int i = 0; i < downPresses; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_Return);
+        return true;
+    };
+    // The dialog opens inside the click; look for it from the event loop it runs.
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer]() {
+        if (answer()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestScenarioCalendarFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void exportThenImport();
+    void cancelledImportKeepsWhatWasAdded();
+};
+
+void TestScenarioCalendarFiles::exportThenImport()
+{
+    ScenarioHost host;
+    QVERIFY(host.start(20));
+    QTemporaryDir dir;
+    QString chosen;
+    CCalendarFileActions::SetFileChooser([&chosen](bool, QString *) { return chosen; });
+
+    // Export: nothing ticked, so every entry.
+    chosen = dir.filePath(QStringLiteral("phone.ics"));
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarExport")));
+    QVERIFY(host.settle());
+    auto *window = qobject_cast<QMainWindow *>(host.window());
+    QVERIFY(window);
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("20 entries written to %1").arg(QDir::toNativeSeparators(chosen)));
+    QFile exported(chosen);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll().count("BEGIN:VEVENT"), 20);
+    QVERIFY(!QFile::exists(chosen + QStringLiteral(".tmp"))); // no temporary left beside it
+
+    // Import a file with one entry already on the phone, one new, one with more reminders than Work keeps.
+    const StoredRecord first = ScenarioHost::store().first();
+    QString reminders;
+    for (int i = 1; i <= 6; ++i)
+        reminders += QStringLiteral("BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT%1M\r\nEND:VALARM\r\n")
+                         .arg(i * 5);
+    chosen = dir.filePath(QStringLiteral("other.ics"));
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(calendarOf({QStringLiteral("BEGIN:VEVENT\r\nSUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\nEND:VEVENT\r\n")
+                               .arg(first.value("title"), first.value("starttime"), first.value("endtime")),
+                           vevent(QStringLiteral("Dentist"), QStringLiteral("20250615T080000Z")),
+                           vevent(QStringLiteral("Review"), QStringLiteral("20250616T080000Z"), reminders)}));
+    file.close();
+    // The phone's accounts: Phone, user@example.com;Exchange, Work; two down picks Work.
+    answerAccountQuestion(2);
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    QDialog *report = nullptr;
+    QTRY_VERIFY((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr);
+    auto *text = report->findChild<QPlainTextEdit *>(QStringLiteral("CalendarUIPlugin_ImportReportText"));
+    QVERIFY(text);
+    const QString expected = QStringLiteral("Added: 2\nAdded approximately: 1\n"
+                                            "  Review (2025-06-16 10:00): 6 reminders, the phone keeps 5\n"
+                                            "Skipped: 1\n  %1 (%2): already on the phone\n")
+                                 .arg(first.value("title"), [&]() {
+                                     const QDateTime t = QDateTime::fromString(first.value("starttime"),
+                                                                               QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+                                     QDateTime utc(t.date(), t.time(), Qt::UTC);
+                                     return utc.toLocalTime().toString(first.value("allday") == QLatin1String("1")
+                                                                           ? QStringLiteral("yyyy-MM-dd")
+                                                                           : QStringLiteral("yyyy-MM-dd HH:mm"));
+                                 }());
+    QCOMPARE(text->toPlainText(), expected);
+    host.click(report->findChild<QPushButton *>(QStringLiteral("CalendarUIPlugin_ImportReportCopy")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(host.settle());
+
+    // The list shows what the phone holds now; the new entries went to Work.
+    QStringList shown = host.shownTitles();
+    shown.sort();
+    QCOMPARE(shown, ScenarioHost::storedTitles());
+    QCOMPARE(ScenarioHost::store().size(), 22);
+    int inWork = 0;
+    for (const StoredRecord &r : ScenarioHost::store()) {
+        if (r.value("title") == QLatin1String("Review") || r.value("title") == QLatin1String("Dentist")) {
+            QCOMPARE(r.value("x_account"), QStringLiteral("Work"));
+            ++inWork;
+        }
+    }
+    QCOMPARE(inWork, 2);
+    CCalendarFileActions::SetFileChooser({});
+}
+
+void TestScenarioCalendarFiles::cancelledImportKeepsWhatWasAdded()
+{
+    ScenarioHost host;
+    QVERIFY(host.start(5));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.ics"));
+    QStringList events;
+    for (int i = 0; i < 400; ++i)
+        events << vevent(QStringLiteral("Entry %1").arg(i),
+                         QStringLiteral("20250701T%10000Z").arg(i % 24, 2, 10, QLatin1Char('0')));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(calendarOf(events));
+    file.close();
+    CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
+    SimPhone_SetLatencyMicros(2000); // slow enough to press Cancel in the middle
+    answerAccountQuestion(0);
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    // Some entries are on the phone, not all: then Cancel.
+    QTRY_VERIFY(SimPhone_RecordCount() > 5);
+    QVERIFY(host.cancelProgress());
+    QDialog *report = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr,
+                             30000);
+    SimPhone_SetLatencyMicros(0);
+    const QString text = report->findChild<QPlainTextEdit *>()->toPlainText();
+    const int added = ScenarioHost::store().size() - 5;
+    QVERIFY2(added > 0 && added < 400, qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("Added: %1\n").arg(added)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Skipped: %1\n").arg(400 - added)), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("Cancelled: %1 entries were added, %2 were not.\n").arg(added).arg(400 - added)),
+             qPrintable(text));
+    QTest::keyClick(report, Qt::Key_Escape);
+    QVERIFY(host.settle());
+    QStringList shown = host.shownTitles();
+    shown.sort();
+    QCOMPARE(shown, ScenarioHost::storedTitles());
+    CCalendarFileActions::SetFileChooser({});
+}
+
+QTEST_MAIN(TestScenarioCalendarFiles)
+#include "tst_scenario_calendarfiles.moc"
