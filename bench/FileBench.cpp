@@ -3,6 +3,7 @@
 #include "Baselines.h"
 #include "BenchReport.h"
 #include "BenchSupport.h"
+#include "SdkBaselines.h"
 
 #include "CalendarFileTransfer.h"
 #include "CalendarICalTime.h"
