@@ -117,7 +117,7 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QVariant shown = index.data(TimeShownRole);
     const QString timeText = shown.isValid() ? shown.toString() : index.data(TimeTextRole).toString();
     if (title.isEmpty())
-        title = Change::tr(QStringLiteral("IDS_STR_NO_TITLE"), QStringLiteral("CalendarUIPlugin"));
+        title = CalendarTr("IDS_STR_NO_TITLE");
     // A row shows a few dozen characters; eliding a megabyte on every paint
     // would hold up the list.
     QString firstLine = title + QLatin1Char(' ') + location;

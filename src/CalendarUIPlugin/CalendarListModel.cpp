@@ -10,15 +10,14 @@
 #include <QSortFilterProxyModel>
 
 namespace {
-const QString kPluginContext = QStringLiteral("CalendarUIPlugin");
 
 QString pendingText()
 {
-    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_PENDING"), kPluginContext);
+    return CalendarTr("IDS_STR_TIPS_RECORDTYPE_PENDING");
 }
 QString doneText()
 {
-    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_DONE"), kPluginContext);
+    return CalendarTr("IDS_STR_TIPS_RECORDTYPE_DONE");
 }
 } // namespace
 

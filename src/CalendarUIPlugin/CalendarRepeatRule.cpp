@@ -164,9 +164,4 @@ bool UsesConcatenatedForms()
     return Change::GetLangName() == QLatin1String("th");
 }
 
-QString Text(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
-
 } // namespace CalendarRepeatRule

@@ -68,7 +68,5 @@ CALENDARUI_EXPORT int KindToRow(int kind, const QDate &start);
 
 // Thai texts are built by concatenation instead of %1/%2 placeholders.
 CALENDARUI_EXPORT bool UsesConcatenatedForms();
-// Translation in the plug-in's context.
-CALENDARUI_EXPORT QString Text(const char *key);
 
 } // namespace CalendarRepeatRule

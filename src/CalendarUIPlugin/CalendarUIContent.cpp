@@ -25,16 +25,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kContext = QStringLiteral("CalendarUIPlugin");
 const QString kNoCalendarImage = QStringLiteral("./plugins/CalendarUIPlugin/excalmatory point.png");
 // Marks the account entries of the menu (the all-accounts entry has none).
 const QString kAccountData = QStringLiteral("ACCOUNT");
 const QString kAllAccountToolTip = QStringLiteral("  ");
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), kContext);
-}
 
 // Account names come from the phone: an "&" in them is a character, not a
 // keyboard shortcut.
@@ -228,7 +222,7 @@ void CCalendarUIContent::setWidgetProperty()
     m_pTopWidget->setFixedHeight(33);
     m_pSearchFrame->setFixedSize(248, 25);
     m_pSearchLineEdit->setFixedHeight(25);
-    m_pSearchLineEdit->SetDefaultText(T("IDS_CORE_SEARCH"), true);
+    m_pSearchLineEdit->SetDefaultText(CalendarTr("IDS_CORE_SEARCH"), true);
 
     setShortcutToolTips();
     for (QPushButton *pButton : {m_pAddButton, m_pDeleteButton, m_pRefreshButton}) {
@@ -242,7 +236,7 @@ void CCalendarUIContent::setWidgetProperty()
     m_pCheckBox->setFocusPolicy(Qt::TabFocus);
     m_pCheckBox->setEnabled(false);
 
-    m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+    m_strAllAccount = CalendarTr("IDS_STR_ALLACCOUNT");
     m_pAccountButton->setText(m_strAllAccount);
     m_pAccountButton->setFixedWidth(140);
     m_pAccountButton->setFocusPolicy(Qt::TabFocus);
@@ -250,9 +244,9 @@ void CCalendarUIContent::setWidgetProperty()
     m_pAccountButton->setMenu(m_pAccountMenu);
     m_pAccountMenu->setMinimumWidth(160);
 
-    m_pPendingButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_PENDING"));
-    m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
-    m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
+    m_pPendingButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+    m_pDoneButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_DONE"));
+    m_pAllButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_ALL"));
     for (QPushButton *pButton : {m_pPendingButton, m_pDoneButton, m_pAllButton}) {
         pButton->setFocusPolicy(Qt::TabFocus);
         pButton->setEnabled(false);
@@ -261,7 +255,7 @@ void CCalendarUIContent::setWidgetProperty()
     // As wide as its text in every language, "10000 entries" included.
     m_pCountLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_pCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pCountLabel->setText(T("IDS_STR_NOCALENDAR"));
+    m_pCountLabel->setText(CalendarTr("IDS_STR_NOCALENDAR"));
     m_pCountLabel->setStyleSheet(QStringLiteral("QLabel{color:rgb(127,127,127);}QToolTip{color:rgb(0,0,0)}"));
 
     m_pRightFrame->setFixedWidth(360);
@@ -400,14 +394,14 @@ QString CCalendarUIContent::recordCountText(int iCount)
         return QString();
     }
     if (iCount == 0) {
-        return T("IDS_STR_NOCALENDAR");
+        return CalendarTr("IDS_STR_NOCALENDAR");
     }
     if (iCount == 1) {
-        return T("IDS_STR_CALENDARCOUNT");
+        return CalendarTr("IDS_STR_CALENDARCOUNT");
     }
     const QString strNumber = QString::number(iCount);
     const QString strMark = QStringLiteral("%d");
-    QString strText = T("IDS_STR_CALENDARCOUNTS");
+    QString strText = CalendarTr("IDS_STR_CALENDARCOUNTS");
     const int iFirst = strText.indexOf(strMark);
     if (iFirst >= 0) {
         strText.replace(iFirst, strMark.size(), strNumber);
@@ -436,7 +430,7 @@ void CCalendarUIContent::SetLanguage()
     m_pCountLabel->setText(recordCountText(m_nFindCount));
 
     const QString strOldAll = m_strAllAccount;
-    const QString strNewAll = T("IDS_STR_ALLACCOUNT");
+    const QString strNewAll = CalendarTr("IDS_STR_ALLACCOUNT");
     const bool bShowsAll =
         m_pAccountButton->toolTip() == strOldAll || m_pAccountButton->text() == strOldAll ||
         m_pAccountButton->text() == CommonUtils::GetElidedText(m_pAccountButton, strOldAll, 120, Qt::ElideRight);
@@ -450,9 +444,9 @@ void CCalendarUIContent::SetLanguage()
     m_strAllAccount = strNewAll;
     // Re-translated whether or not accounts were read, so that no tooltip stays
     // in the old language.
-    m_pPendingButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_PENDING"));
-    m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
-    m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
+    m_pPendingButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+    m_pDoneButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_DONE"));
+    m_pAllButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_ALL"));
     CAL_LOG_LEAVE();
 }
 
@@ -598,7 +592,7 @@ void CCalendarUIContent::onInitAccount(bool bStart, QString strDefaultAccount)
     SetCalendarAccount(QString());
     SetDefaultAccount(strDefaultAccount);
     if (bStart) {
-        m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+        m_strAllAccount = CalendarTr("IDS_STR_ALLACCOUNT");
         m_pAllAccountAction = m_pAccountMenu->addAction(m_strAllAccount);
         m_pAllAccountAction->setToolTip(kAllAccountToolTip);
         m_pAllAccountAction->setCheckable(true);
@@ -644,7 +638,7 @@ void CCalendarUIContent::onSelectAccount(QAction *action)
 
     QString strDisplay = strAccount;
     if (strDisplay.isEmpty()) {
-        m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+        m_strAllAccount = CalendarTr("IDS_STR_ALLACCOUNT");
         strDisplay = m_strAllAccount;
     }
     const int iSemicolon = strDisplay.indexOf(QLatin1Char(';'));
@@ -742,7 +736,7 @@ void CCalendarUIContent::updateNotice()
         key = "IDS_STR_NOTICE_NO_SELECTION";
     else if (m_nRecordCount > 0)
         key = "IDS_STR_NOTICE_NO_MATCH";
-    m_pNoCalendarText->setText(T(key));
+    m_pNoCalendarText->setText(CalendarTr(key));
     // Reading is no warning.
     m_pNoCalendarIcon->setVisible(m_bDeviceAvailable ? !m_bReading && !(m_nFindCount > 0 && m_bNoEntryChosen) : true);
 }
@@ -808,8 +802,8 @@ void CCalendarUIContent::setShortcutToolTips()
     auto withKey = [](const QString &text, const QKeySequence &key) {
         return text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
     };
-    m_pAddButton->setToolTip(withKey(T("IDS_STR_ADDNEW"), QKeySequence(QKeySequence::New)));
-    m_pDeleteButton->setToolTip(withKey(T("IDS_CORE_DELETE"), QKeySequence(Qt::Key_Delete)));
-    m_pRefreshButton->setToolTip(withKey(T("IDS_CORE_REFRESH"), QKeySequence(QKeySequence::Refresh)));
-    m_pSearchLineEdit->setToolTip(withKey(T("IDS_CORE_SEARCH"), QKeySequence(QKeySequence::Find)));
+    m_pAddButton->setToolTip(withKey(CalendarTr("IDS_STR_ADDNEW"), QKeySequence(QKeySequence::New)));
+    m_pDeleteButton->setToolTip(withKey(CalendarTr("IDS_CORE_DELETE"), QKeySequence(Qt::Key_Delete)));
+    m_pRefreshButton->setToolTip(withKey(CalendarTr("IDS_CORE_REFRESH"), QKeySequence(QKeySequence::Refresh)));
+    m_pSearchLineEdit->setToolTip(withKey(CalendarTr("IDS_CORE_SEARCH"), QKeySequence(QKeySequence::Find)));
 }

@@ -20,8 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using CalendarRepeatRule::Text;
-
 namespace {
 
 const int kCaptionWidth = 75;
@@ -111,22 +109,22 @@ void CCalendarUIDetailDlg::initWidget()
 void CCalendarUIDetailDlg::retranslate()
 {
     const auto core = [](const char *key) { return Change::tr(QString::fromLatin1(key), QStringLiteral("Core")); };
-    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
-    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
-    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
-    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
-    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
-    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
-    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
-    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
-    m_pEditButton->setText(Text("IDS_STR_EDIT"));
+    m_pTitleCaption->setText(CalendarTr("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(CalendarTr("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(CalendarTr("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(CalendarTr("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(CalendarTr("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(CalendarTr("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(CalendarTr("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(CalendarTr("IDS_STR_REMIND"));
+    m_pEditButton->setText(CalendarTr("IDS_STR_EDIT"));
     m_pDeleteButton->setText(core("IDS_CORE_DELETE"));
     m_pSaveButton->setText(core("IDS_CORE_SAVE"));
     m_pCancelButton->setText(core("IDS_CORE_CANCEL"));
     const QKeySequence save(QKeySequence::Save);
     const QKeySequence cancel(Qt::Key_Escape);
-    m_pSaveButton->setToolTip(Text("IDS_STR_SAVE_TIP").arg(save.toString(QKeySequence::NativeText)));
-    m_pCancelButton->setToolTip(Text("IDS_STR_CANCEL_TIP").arg(cancel.toString(QKeySequence::NativeText)));
+    m_pSaveButton->setToolTip(CalendarTr("IDS_STR_SAVE_TIP").arg(save.toString(QKeySequence::NativeText)));
+    m_pCancelButton->setToolTip(CalendarTr("IDS_STR_CANCEL_TIP").arg(cancel.toString(QKeySequence::NativeText)));
 }
 
 void CCalendarUIDetailDlg::alignRows()
@@ -328,7 +326,7 @@ void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
         const QString value = detail.values.value(0);
         const QString &name = detail.name;
         if (name == CalendarFieldName::Title) {
-            title = value.isEmpty() ? Text("IDS_STR_NO_TITLE") : value;
+            title = value.isEmpty() ? CalendarTr("IDS_STR_NO_TITLE") : value;
         } else if (name == CalendarFieldName::Location) {
             location = value;
         } else if (name == CalendarFieldName::Summary) {
@@ -408,34 +406,35 @@ QString CCalendarUIDetailDlg::GetRepeatDescription(const QString &rule)
     const QString close = QStringLiteral(")");
     switch (m.pattern) {
     case DailyPattern:
-        return Text("IDS_STR_EVERYDAY");
+        return CalendarTr("IDS_STR_EVERYDAY");
     case WorkdayPattern:
-        return Text("IDS_STR_WORKDAY");
+        return CalendarTr("IDS_STR_WORKDAY");
     case TwoWeekWorkdayPattern:
-        return Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY");
+        return CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY");
     case WeekendPattern:
-        return Text("IDS_STR_WEEKEND");
+        return CalendarTr("IDS_STR_WEEKEND");
     case WeeklyPattern:
-        return concatenated ? Text("IDS_STR_EVERY_WEEK") + open + GetWeekdayNameByCode(m.c1) + close
-                            : Text("IDS_STR_EVERY_WEEK").arg(GetWeekdayNameByCode(m.c1));
+        return concatenated ? CalendarTr("IDS_STR_EVERY_WEEK") + open + GetWeekdayNameByCode(m.c1) + close
+                            : CalendarTr("IDS_STR_EVERY_WEEK").arg(GetWeekdayNameByCode(m.c1));
     case TwoWeeklyPattern:
-        return concatenated ? Text("IDS_STR_EVERY_TWO_WEEKS") + open + GetWeekdayNameByCode(m.c1) + close
-                            : Text("IDS_STR_EVERY_TWO_WEEKS").arg(GetWeekdayNameByCode(m.c1));
+        return concatenated ? CalendarTr("IDS_STR_EVERY_TWO_WEEKS") + open + GetWeekdayNameByCode(m.c1) + close
+                            : CalendarTr("IDS_STR_EVERY_TWO_WEEKS").arg(GetWeekdayNameByCode(m.c1));
     case MonthlyPosPattern: {
         const QString ordinal = m_pDetailEdit->GetOrdinalName(m.c1.toInt(nullptr, 10));
         const QString weekday = GetWeekdayNameByCode(m.c2);
-        return concatenated ? Text("IDS_STR_EVERY_MONTH_WEEKDAY") + ordinal + weekday + Text("IDS_STR_MONTH")
-                            : Text("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday);
+        return concatenated
+                   ? CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY") + ordinal + weekday + CalendarTr("IDS_STR_MONTH")
+                   : CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday);
     }
     case MonthlyDayPattern:
-        return concatenated ? Text("IDS_STR_EVERY_MONTH_DAY") + open + m.c1 + Text("IDS_STR_DAY") + close
-                            : Text("IDS_STR_EVERY_MONTH_DAY").arg(m.c1);
+        return concatenated ? CalendarTr("IDS_STR_EVERY_MONTH_DAY") + open + m.c1 + CalendarTr("IDS_STR_DAY") + close
+                            : CalendarTr("IDS_STR_EVERY_MONTH_DAY").arg(m.c1);
     case YearlyPattern: {
         const QString month = m_pDetailEdit->GetMonthName(m.c1.toInt(nullptr, 10));
         // The placeholder text of other languages is filled like the selector's
         // label; appending to it would show its raw "%1 %2".
-        return concatenated ? Text("IDS_STR_EVERY_YEAR") + open + month + m.c2 + Text("IDS_STR_DAY") + close
-                            : Text("IDS_STR_EVERY_YEAR").arg(month).arg(m.c2);
+        return concatenated ? CalendarTr("IDS_STR_EVERY_YEAR") + open + month + m.c2 + CalendarTr("IDS_STR_DAY") + close
+                            : CalendarTr("IDS_STR_EVERY_YEAR").arg(month).arg(m.c2);
     }
     case NoPattern:
         break;
@@ -475,7 +474,7 @@ void CCalendarUIDetailDlg::ShowEditMode()
 bool CCalendarUIDetailDlg::askSaveChanges()
 {
     const int answer = CommonUtils::ShowMessage(
-        QMessageBox::Question, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_SAVE_CHANGE"),
+        QMessageBox::Question, this, CalendarTr("IDS_CORE_PROMPT"), CalendarTr("IDS_STR_SAVE_CHANGE"),
         QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("IDS_CORE_DISCARD"), QString(), false,
         Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
     return answer == QMessageBox::Ok;
@@ -603,9 +602,9 @@ bool CCalendarUIDetailDlg::SaveContact()
                              : m_pLogic->UpdateRecord(0, m_currentRecord.iid, m_currentRecord.details);
     if (result != 0) {
         CAL_LOG_WARN(qPrintable(QStringLiteral("saving the entry failed: %1").arg(result)));
-        CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_FAILED"),
-                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), true,
-                                 Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+        CommonUtils::ShowMessage(QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"),
+                                 CalendarTr("IDS_STR_FAILED"), QStringLiteral("IDS_CORE_OK"), QString(), QString(),
+                                 true, Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
         CAL_LOG_LEAVE();
         return false;
     }
@@ -628,9 +627,9 @@ bool CCalendarUIDetailDlg::refuseEmptyTitle()
     // Entries the phone already holds may lack a title; only a new one must have one.
     if (m_currentRecord.iid >= 0 || !m_pDetailEdit->IsTitleEmpty())
         return false;
-    CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_TITLE_EMPTY"),
-                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), true,
-                             Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+    CommonUtils::ShowMessage(QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"),
+                             CalendarTr("IDS_STR_TITLE_EMPTY"), QStringLiteral("IDS_CORE_OK"), QString(), QString(),
+                             true, Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
     m_pDetailEdit->FocusTitle();
     return true;
 }

@@ -21,8 +21,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-using CalendarRepeatRule::Text;
-
 namespace {
 
 const int kCaptionWidth = 75;
@@ -95,40 +93,40 @@ void CCalendarUIDetailEdit::initWidget()
 {
     CAL_LOG_ENTER();
     m_pTopWidget = new QWidget(this);
-    m_pTitleCaption = makeCaption(Text("IDS_STR_TITLE"), kTitleCaptionWidth, m_pTopWidget);
+    m_pTitleCaption = makeCaption(CalendarTr("IDS_STR_TITLE"), kTitleCaptionWidth, m_pTopWidget);
     m_pTitleEdit = new QTextEdit(m_pTopWidget);
 
     m_pScrollArea = new QScrollArea(this);
     m_pContentWidget = new QWidget(m_pScrollArea);
 
     m_pLocationWidget = new QWidget(m_pContentWidget);
-    m_pLocationCaption = makeCaption(Text("IDS_STR_LOCATION"), kCaptionWidth, m_pLocationWidget);
+    m_pLocationCaption = makeCaption(CalendarTr("IDS_STR_LOCATION"), kCaptionWidth, m_pLocationWidget);
     m_pLocationEdit = new QLineEdit(m_pLocationWidget);
 
     m_pStartWidget = new QWidget(m_pContentWidget);
-    m_pStartCaption = makeCaption(Text("IDS_STR_START_TIME"), kCaptionWidth, m_pStartWidget);
+    m_pStartCaption = makeCaption(CalendarTr("IDS_STR_START_TIME"), kCaptionWidth, m_pStartWidget);
     m_pStartDateEdit = new QDateEdit(m_pStartWidget);
     m_pStartTimeEdit = new QTimeEdit(m_pStartWidget);
 
     m_pEndWidget = new QWidget(m_pContentWidget);
-    m_pEndCaption = makeCaption(Text("IDS_STR_END_TIME"), kCaptionWidth, m_pEndWidget);
+    m_pEndCaption = makeCaption(CalendarTr("IDS_STR_END_TIME"), kCaptionWidth, m_pEndWidget);
     m_pEndDateEdit = new QDateEdit(m_pEndWidget);
     m_pEndTimeEdit = new QTimeEdit(m_pEndWidget);
 
     m_pAlldayWidget = new QWidget(m_pContentWidget);
     m_pAlldayCheck = new QCheckBox(m_pAlldayWidget);
-    m_pAlldayLabel = new QLabel(Text("IDS_STR_END_ALL_DAY_TASK"), m_pAlldayWidget);
+    m_pAlldayLabel = new QLabel(CalendarTr("IDS_STR_END_ALL_DAY_TASK"), m_pAlldayWidget);
 
     m_pSummaryWidget = new QWidget(m_pContentWidget);
-    m_pSummaryCaption = makeCaption(Text("IDS_STR_SUMMARY"), kCaptionWidth, m_pSummaryWidget);
+    m_pSummaryCaption = makeCaption(CalendarTr("IDS_STR_SUMMARY"), kCaptionWidth, m_pSummaryWidget);
     m_pSummaryEdit = new CalendarNotesEdit(m_pSummaryWidget);
 
     m_pRepeatWidget = new QWidget(m_pContentWidget);
-    m_pRepeatCaption = makeCaption(Text("IDS_STR_REPEATED"), kCaptionWidth, m_pRepeatWidget);
+    m_pRepeatCaption = makeCaption(CalendarTr("IDS_STR_REPEATED"), kCaptionWidth, m_pRepeatWidget);
     m_pRepeatCombo = new QComboBox(m_pRepeatWidget);
 
     m_pRemindWidget = new QWidget(m_pContentWidget);
-    m_pRemindCaption = makeCaption(Text("IDS_STR_REMIND"), kCaptionWidth, m_pRemindWidget);
+    m_pRemindCaption = makeCaption(CalendarTr("IDS_STR_REMIND"), kCaptionWidth, m_pRemindWidget);
     m_pAddRemindButton = new QPushButton(m_pRemindWidget);
     m_pRemindArea = new QWidget(m_pContentWidget);
     m_pExtraRemindLabel = new QLabel(m_pContentWidget);
@@ -144,18 +142,18 @@ void CCalendarUIDetailEdit::initWidget()
 void CCalendarUIDetailEdit::SetLanguage()
 {
     CAL_LOG_ENTER();
-    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
-    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
-    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
-    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
-    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
-    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
-    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
-    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
-    m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
+    m_pTitleCaption->setText(CalendarTr("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(CalendarTr("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(CalendarTr("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(CalendarTr("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(CalendarTr("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(CalendarTr("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(CalendarTr("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(CalendarTr("IDS_STR_REMIND"));
+    m_pAddRemindButton->setText(CalendarTr("IDS_STR_ADDREMIND"));
     for (QPushButton *button : m_pDeleteRemindButton)
-        button->setText(Text("IDS_STR_DELREMIND"));
-    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
+        button->setText(CalendarTr("IDS_STR_DELREMIND"));
+    m_pExtraRemindLabel->setText(CalendarTr("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
     UpdateRepeatItems(m_pStartDateEdit->date());
     CAL_LOG_LEAVE();
 }
@@ -310,24 +308,24 @@ void CCalendarUIDetailEdit::setWidgetProterty()
         readLeftToRight(edit, kTimeFormat);
     }
 
-    m_pRepeatCombo->addItem(Text("IDS_STR_ONCE"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERYDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_WORKDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_WEEK"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_TWO_WEEKS"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_MONTH_WEEKDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_MONTH_DAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_YEAR"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_ONCE"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_WORKDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_WEEK"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_TWO_WEEKS"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_MONTH_DAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_YEAR"));
 
-    m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
+    m_pAddRemindButton->setText(CalendarTr("IDS_STR_ADDREMIND"));
     m_pRemindArea->setFixedWidth(kRemindAreaWidth);
     m_pExtraRemindLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_ExtraReminders"));
     m_pExtraRemindLabel->setTextFormat(Qt::PlainText);
     m_pExtraRemindLabel->setWordWrap(true);
     m_pExtraRemindLabel->hide();
     for (int i = 0; i < RemindRowCount; ++i) {
-        m_pDeleteRemindButton[i]->setText(Text("IDS_STR_DELREMIND"));
+        m_pDeleteRemindButton[i]->setText(CalendarTr("IDS_STR_DELREMIND"));
         m_pDeleteRemindButton[i]->setFixedWidth(kCaptionWidth);
         m_pRemindDateEdit[i]->setFixedSize(kEditWidth, kEditHeight);
         m_pRemindTimeEdit[i]->setFixedSize(kEditWidth, kEditHeight);
@@ -506,7 +504,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     resizeRemindArea();
 
     m_pExtraRemindLabel->setVisible(!m_extraAlarms.isEmpty());
-    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
+    m_pExtraRemindLabel->setText(CalendarTr("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
 
     m_bFilled = true;
     if (!m_pAddRemindButton->isEnabled() && m_iVisibleRemindCount < effectiveRemindRows())
@@ -609,16 +607,16 @@ void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
 
     QStringList labels; // kinds 4 to 8
     if (CalendarRepeatRule::UsesConcatenatedForms()) {
-        labels << Text("IDS_STR_EVERY_WEEK") + open + weekday + close
-               << Text("IDS_STR_EVERY_TWO_WEEKS") + open + weekday + close
-               << Text("IDS_STR_EVERY_MONTH_WEEKDAY") + open + Text("IDS_STR_EVERY") + ordinal + weekday +
-                      Text("IDS_STR_MONTH") + close
-               << Text("IDS_STR_EVERY_MONTH_DAY") + open + Text("IDS_STR_DAY") + d + close
-               << Text("IDS_STR_EVERY_YEAR") + open + Text("IDS_STR_DAY") + month + d + close;
+        labels << CalendarTr("IDS_STR_EVERY_WEEK") + open + weekday + close
+               << CalendarTr("IDS_STR_EVERY_TWO_WEEKS") + open + weekday + close
+               << CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY") + open + CalendarTr("IDS_STR_EVERY") + ordinal + weekday +
+                      CalendarTr("IDS_STR_MONTH") + close
+               << CalendarTr("IDS_STR_EVERY_MONTH_DAY") + open + CalendarTr("IDS_STR_DAY") + d + close
+               << CalendarTr("IDS_STR_EVERY_YEAR") + open + CalendarTr("IDS_STR_DAY") + month + d + close;
     } else {
-        labels << Text("IDS_STR_EVERY_WEEK").arg(weekday) << Text("IDS_STR_EVERY_TWO_WEEKS").arg(weekday)
-               << Text("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday)
-               << Text("IDS_STR_EVERY_MONTH_DAY").arg(d) << Text("IDS_STR_EVERY_YEAR").arg(month).arg(d);
+        labels << CalendarTr("IDS_STR_EVERY_WEEK").arg(weekday) << CalendarTr("IDS_STR_EVERY_TWO_WEEKS").arg(weekday)
+               << CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday)
+               << CalendarTr("IDS_STR_EVERY_MONTH_DAY").arg(d) << CalendarTr("IDS_STR_EVERY_YEAR").arg(month).arg(d);
     }
 
     // The chosen kind stays what it is and is only relabelled for the new
@@ -632,12 +630,12 @@ void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
         m_pRepeatCombo->insertItem(3, QString());
     else if (!kind3Row && m_pRepeatCombo->count() == 9)
         m_pRepeatCombo->removeItem(3);
-    m_pRepeatCombo->setItemText(0, Text("IDS_STR_ONCE"));
-    m_pRepeatCombo->setItemText(1, Text("IDS_STR_EVERYDAY"));
-    m_pRepeatCombo->setItemText(2, weekend ? Text("IDS_STR_WEEKEND") : Text("IDS_STR_WORKDAY"));
+    m_pRepeatCombo->setItemText(0, CalendarTr("IDS_STR_ONCE"));
+    m_pRepeatCombo->setItemText(1, CalendarTr("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->setItemText(2, weekend ? CalendarTr("IDS_STR_WEEKEND") : CalendarTr("IDS_STR_WORKDAY"));
     int firstLabelRow = 3;
     if (kind3Row)
-        m_pRepeatCombo->setItemText(firstLabelRow++, Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
+        m_pRepeatCombo->setItemText(firstLabelRow++, CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
     for (int i = 0; i < labels.size(); ++i)
         m_pRepeatCombo->setItemText(firstLabelRow + i, labels.at(i));
     m_pRepeatCombo->setCurrentIndex(repeatRowOfKind(kind));
@@ -677,7 +675,7 @@ QString CCalendarUIDetailEdit::GetWeekdayName(int weekday)
 {
     static const char *const keys[] = {"IDS_STR_MONDAY", "IDS_STR_TUESDAY",  "IDS_STR_WEDNESDAY", "IDS_STR_THURSDAY",
                                        "IDS_STR_FRIDAY", "IDS_STR_SATURDAY", "IDS_STR_SUNDAY"};
-    return (weekday >= 1 && weekday <= 7) ? Text(keys[weekday - 1]) : QString();
+    return (weekday >= 1 && weekday <= 7) ? CalendarTr(keys[weekday - 1]) : QString();
 }
 
 QString CCalendarUIDetailEdit::GetMonthName(int month)
@@ -686,14 +684,14 @@ QString CCalendarUIDetailEdit::GetMonthName(int month)
                                        "IDS_STR_APRIL",   "IDS_STR_MAY",      "IDS_STR_JUNE",
                                        "IDS_STR_JULY",    "IDS_STR_AUGUST",   "IDS_STR_SEMPTEMBER",
                                        "IDS_STR_OCTOBER", "IDS_STR_NOVEMBER", "IDS_STR_DECEMBER"};
-    return (month >= 1 && month <= 12) ? Text(keys[month - 1]) : QString();
+    return (month >= 1 && month <= 12) ? CalendarTr(keys[month - 1]) : QString();
 }
 
 QString CCalendarUIDetailEdit::GetOrdinalName(int ordinal)
 {
     static const char *const keys[] = {"IDS_STR_FIRST", "IDS_STR_SECOND", "IDS_STR_THIRD", "IDS_STR_FOURTH",
                                        "IDS_STR_FIFTH"};
-    return (ordinal >= 1 && ordinal <= 5) ? Text(keys[ordinal - 1]) : QString();
+    return (ordinal >= 1 && ordinal <= 5) ? CalendarTr(keys[ordinal - 1]) : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -901,10 +899,10 @@ void CCalendarUIDetailEdit::applyEndChange()
     m_endDate = m_pEndDateEdit->date();
     m_endTime = m_pEndTimeEdit->time();
     if (isEarlier(m_endDate, m_endTime, m_startDate, m_startTime)) {
-        CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_END_TIME_INVALID"),
-                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), false,
-                                 Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true,
-                                 true, nullptr);
+        CommonUtils::ShowMessage(QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"),
+                                 CalendarTr("IDS_STR_END_TIME_INVALID"), QStringLiteral("IDS_CORE_OK"), QString(),
+                                 QString(), false, Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint,
+                                 QString(), true, true, nullptr);
         m_endDate = m_startDate;
         m_endTime = m_startTime;
         setEndEdits(m_endDate, m_endTime);
@@ -921,10 +919,10 @@ void CCalendarUIDetailEdit::applyRemindChange()
         if (!isEarlier(m_startDate, m_startTime, m_remindDate[i], m_remindTime[i]))
             continue;
         if (m_bRemindMessageAllowed) {
-            CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"),
-                                     Text("IDS_STR_REMIND_TIME_INVALID"), QStringLiteral("IDS_CORE_OK"), QString(),
-                                     QString(), false, Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint,
-                                     QString(), true, true, nullptr);
+            CommonUtils::ShowMessage(
+                QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"), CalendarTr("IDS_STR_REMIND_TIME_INVALID"),
+                QStringLiteral("IDS_CORE_OK"), QString(), QString(), false,
+                Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
             m_bRemindMessageAllowed = false;
         }
         setRemindRow(i, m_startDate, m_startTime);
