@@ -2,6 +2,7 @@
 
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
+#include "CalendarTextCut.h"
 
 #include "Change.h"
 #include "CommonUtils.h"
@@ -120,9 +121,8 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         title = CalendarTr("IDS_STR_NO_TITLE");
     // A row shows a few dozen characters; eliding a megabyte on every paint
     // would hold up the list.
-    QString firstLine = title + QLatin1Char(' ') + location;
-    if (firstLine.size() > kMaxRowLength)
-        firstLine.truncate(firstLine.at(kMaxRowLength - 1).isHighSurrogate() ? kMaxRowLength - 1 : kMaxRowLength);
+    QString firstLine =
+        CalendarTextCut::Left(title + QLatin1Char(' ') + location, kMaxRowLength, CalendarTextCut::AnyHighSurrogate);
     firstLine = singleLine(firstLine);
 
     QStyleOptionViewItem opt = option;

@@ -3,6 +3,7 @@
 #include "CalendarListModel.h"
 #include "CalendarLog.h"
 #include "CalendarRepeatRule.h"
+#include "CalendarTextCut.h"
 #include "CalendarUIDetailEdit.h"
 #include "CalendarUILogic.h"
 #include "Change.h"
@@ -43,12 +44,7 @@ const int kMaxShownLength = 4096;
 
 QString shownText(const QString &text)
 {
-    if (text.size() <= kMaxShownLength)
-        return text;
-    int n = kMaxShownLength;
-    if (text.at(n - 1).isHighSurrogate())
-        --n; // not half a character
-    return text.left(n) + QChar(0x2026);
+    return CalendarTextCut::Left(text, kMaxShownLength, CalendarTextCut::AnyHighSurrogate, u"\u2026");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CalendarLog.h"
 #include "CalendarNotesEdit.h"
 #include "CalendarRepeatRule.h"
+#include "CalendarTextCut.h"
 #include "CommonUtils.h"
 #include "CustomScrollBar.h"
 
@@ -476,10 +477,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     // The notes field wraps its lines like the title and is capped alike.
     const auto capped = [](const QString &text) {
         const int kMaxLength = 4096;
-        int length = qMin<int>(text.size(), kMaxLength);
-        if (length < text.size() && text.at(length - 1).isHighSurrogate())
-            --length; // not half a character
-        return text.left(length);
+        return CalendarTextCut::Left(text, kMaxLength, CalendarTextCut::AnyHighSurrogate);
     };
     m_pTitleEdit->setPlainText(capped(m_strTitle));
     m_pLocationEdit->setText(m_strLocation);
