@@ -2,6 +2,7 @@
 
 #include "CalendarListModel.h"
 #include "CalendarLog.h"
+#include "CalendarMessageBox.h"
 #include "CalendarRepeatRule.h"
 #include "CalendarTextCut.h"
 #include "CalendarUIDetailEdit.h"
@@ -469,11 +470,8 @@ void CCalendarUIDetailDlg::ShowEditMode()
 
 bool CCalendarUIDetailDlg::askSaveChanges()
 {
-    const int answer = CommonUtils::ShowMessage(
-        QMessageBox::Question, this, CalendarTr("IDS_CORE_PROMPT"), CalendarTr("IDS_STR_SAVE_CHANGE"),
-        QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("IDS_CORE_DISCARD"), QString(), false,
-        Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
-    return answer == QMessageBox::Ok;
+    return CalendarMessageBox::Ask(this, CalendarTr("IDS_STR_SAVE_CHANGE"), QStringLiteral("IDS_CORE_SAVE"),
+                                   QStringLiteral("IDS_CORE_DISCARD"));
 }
 
 bool CCalendarUIDetailDlg::saveChangesIfAsked()
@@ -598,9 +596,7 @@ bool CCalendarUIDetailDlg::SaveContact()
                              : m_pLogic->UpdateRecord(0, m_currentRecord.iid, m_currentRecord.details);
     if (result != 0) {
         CAL_LOG_WARN(qPrintable(QStringLiteral("saving the entry failed: %1").arg(result)));
-        CommonUtils::ShowMessage(QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"),
-                                 CalendarTr("IDS_STR_FAILED"), QStringLiteral("IDS_CORE_OK"), QString(), QString(),
-                                 true, Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+        CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_FAILED"), CalendarMessageBox::PlainPopup);
         CAL_LOG_LEAVE();
         return false;
     }
@@ -623,9 +619,7 @@ bool CCalendarUIDetailDlg::refuseEmptyTitle()
     // Entries the phone already holds may lack a title; only a new one must have one.
     if (m_currentRecord.iid >= 0 || !m_pDetailEdit->IsTitleEmpty())
         return false;
-    CommonUtils::ShowMessage(QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"),
-                             CalendarTr("IDS_STR_TITLE_EMPTY"), QStringLiteral("IDS_CORE_OK"), QString(), QString(),
-                             true, Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+    CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_TITLE_EMPTY"), CalendarMessageBox::PlainPopup);
     m_pDetailEdit->FocusTitle();
     return true;
 }

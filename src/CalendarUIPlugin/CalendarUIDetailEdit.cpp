@@ -1,6 +1,7 @@
 #include "CalendarUIDetailEdit.h"
 
 #include "CalendarLog.h"
+#include "CalendarMessageBox.h"
 #include "CalendarNotesEdit.h"
 #include "CalendarRepeatRule.h"
 #include "CalendarTextCut.h"
@@ -897,10 +898,7 @@ void CCalendarUIDetailEdit::applyEndChange()
     m_endDate = m_pEndDateEdit->date();
     m_endTime = m_pEndTimeEdit->time();
     if (isEarlier(m_endDate, m_endTime, m_startDate, m_startTime)) {
-        CommonUtils::ShowMessage(QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"),
-                                 CalendarTr("IDS_STR_END_TIME_INVALID"), QStringLiteral("IDS_CORE_OK"), QString(),
-                                 QString(), false, Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint,
-                                 QString(), true, true, nullptr);
+        CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_END_TIME_INVALID"));
         m_endDate = m_startDate;
         m_endTime = m_startTime;
         setEndEdits(m_endDate, m_endTime);
@@ -917,10 +915,7 @@ void CCalendarUIDetailEdit::applyRemindChange()
         if (!isEarlier(m_startDate, m_startTime, m_remindDate[i], m_remindTime[i]))
             continue;
         if (m_bRemindMessageAllowed) {
-            CommonUtils::ShowMessage(
-                QMessageBox::Warning, this, CalendarTr("IDS_CORE_PROMPT"), CalendarTr("IDS_STR_REMIND_TIME_INVALID"),
-                QStringLiteral("IDS_CORE_OK"), QString(), QString(), false,
-                Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
+            CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_REMIND_TIME_INVALID"));
             m_bRemindMessageAllowed = false;
         }
         setRemindRow(i, m_startDate, m_startTime);
