@@ -187,13 +187,12 @@ CalendarListModel::~CalendarListModel() = default;
 
 void CalendarListModel::SetSortFilterModel(QSortFilterProxyModel *pSortFilterModel)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!pSortFilterModel) {
         CAL_LOG_ARG_NULL();
         return;
     }
     m_sortFilterModel = pSortFilterModel;
-    CAL_LOG_LEAVE();
 }
 
 bool CalendarListModel::isBuildable(const CalendarRecord &record)
@@ -309,13 +308,12 @@ CalendarListItem *CalendarListModel::CreateItem(const CalendarRecord &record, co
 
 void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!pRecords) {
         CAL_LOG_ARG_NULL();
         return;
     }
     if (pRecords->isEmpty()) {
-        CAL_LOG_LEAVE();
         return;
     }
 
@@ -345,7 +343,6 @@ void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
 
     emit signCalendarExist(rowCount() >= 1);
     emit signRecordsCount(rowCount(), rowCount());
-    CAL_LOG_LEAVE();
 }
 
 void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, bool bSelected)
@@ -443,7 +440,7 @@ void CalendarListModel::GetAllRecords(QList<CalendarRecord> *pRecords) const
 
 void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QList<CalendarRecord> *pRecords) const
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!pRecords) {
         CAL_LOG_ARG_NULL();
         return;
@@ -464,7 +461,6 @@ void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QLis
         if (stored >= 0)
             pRecords->append(m_records.at(stored));
     }
-    CAL_LOG_LEAVE();
 }
 
 void CalendarListModel::RetranslateStates()

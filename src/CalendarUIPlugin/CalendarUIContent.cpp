@@ -105,7 +105,7 @@ void CCalendarUIContent::initWidget()
 
 void CCalendarUIContent::initObjectName()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     m_pMainLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutMainFrame"));
     m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_TopWidget"));
     m_pAddButton->setObjectName(QStringLiteral("ImageUIPlugin_ImageAddButton"));
@@ -131,12 +131,11 @@ void CCalendarUIContent::initObjectName()
         return;
     }
     connect(m_pListModel, &CalendarListModel::signRecordsCount, this, &CCalendarUIContent::onSetRecordSummary);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::assembleWidget()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pNoCalendarWidget || !m_pNoCalendarLayout || !m_pNoCalendarIcon || !m_pNoCalendarText || !m_pBodyLayout) {
         CAL_LOG_ARG_NULL();
         return;
@@ -207,12 +206,11 @@ void CCalendarUIContent::assembleWidget()
     m_pMainLayout->addWidget(m_pTopWidget);
     m_pMainLayout->addWidget(m_pBodyWidget);
     setLayout(m_pMainLayout);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::setWidgetProperty()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pBodyLayout || !m_pLeftLayout || !m_pDetailDlg || !m_pNoCalendarWidget || !m_pNoCalendarIcon ||
         !m_pNoCalendarText) {
         CAL_LOG_ARG_NULL();
@@ -270,12 +268,11 @@ void CCalendarUIContent::setWidgetProperty()
     m_pNoCalendarText->setMaximumWidth(280);
     m_pCountLabel->setTextFormat(Qt::PlainText);
     updateNotice();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::initConnectSignalSlot()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pCalendarList || !m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -312,36 +309,33 @@ void CCalendarUIContent::initConnectSignalSlot()
     }
     connect(pThread, &CCalendarUIThread::signalStartReadAccount, this, &CCalendarUIContent::onInitAccount);
     connect(pThread, &CCalendarUIThread::signalAccountValue, this, &CCalendarUIContent::onAddAccount);
-    CAL_LOG_LEAVE();
 }
 
 // ---- operations called by the plug-in ----
 
 void CCalendarUIContent::UpdateView()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
     }
     m_pCalendarList->RefreshCalendar();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::UpdateCalendarInfo(bool bConnected)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
     }
     m_pCalendarList->UpdateList(bConnected);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     m_bDeviceAvailable = bAvailable;
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
@@ -357,7 +351,6 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
         !(m_pDetailDlg && m_pDetailDlg->HasUnsavedEdit())) {
         m_pStackedWidget->setCurrentIndex(0);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::SetCalendarKeyEnabled(bool bEnabled)
@@ -417,7 +410,7 @@ QString CCalendarUIContent::recordCountText(int iCount)
 
 void CCalendarUIContent::SetLanguage()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pNoCalendarText || !m_pCalendarList || !m_pAccountButton) {
         CAL_LOG_ARG_NULL();
         return;
@@ -447,7 +440,6 @@ void CCalendarUIContent::SetLanguage()
     m_pPendingButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_PENDING"));
     m_pDoneButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_DONE"));
     m_pAllButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_ALL"));
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::SetCalendarAccount(const QString &strAccount)
@@ -512,7 +504,7 @@ void CCalendarUIContent::onCalendarListSelectChange()
 
 void CCalendarUIContent::onAddNewCalendarContent()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pDetailDlg || !m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
@@ -521,7 +513,6 @@ void CCalendarUIContent::onAddNewCalendarContent()
     m_pDetailDlg->NewContact();
     m_bNoEntryChosen = false;
     onShowDetailOrNoCalendar(true);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::onSetDetailEditDeleteEnabled(bool bShow)
@@ -579,7 +570,7 @@ void CCalendarUIContent::onAddAccount(QString strValue)
 
 void CCalendarUIContent::onInitAccount(bool bStart, QString strDefaultAccount)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pAccountButton || !m_pAccountMenu) {
         CAL_LOG_ARG_NULL();
         return;
@@ -601,7 +592,6 @@ void CCalendarUIContent::onInitAccount(bool bStart, QString strDefaultAccount)
         m_pAccountButton->setText(m_strAllAccount);
         m_pAccountButton->setToolTip(m_strAllAccount);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCount)
@@ -621,7 +611,7 @@ void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCou
 
 void CCalendarUIContent::onSelectAccount(QAction *action)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pAccountButton || !action) {
         CAL_LOG_ARG_NULL();
         return;
@@ -648,7 +638,6 @@ void CCalendarUIContent::onSelectAccount(QAction *action)
     m_pAccountButton->setText(
         noMnemonic(CommonUtils::GetElidedText(m_pAccountButton, strDisplay, 120, Qt::ElideRight)));
     m_pAccountButton->setToolTip(strDisplay);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::onCalendarCheckboxChanged(int iState)

@@ -300,7 +300,7 @@ void CCalendarUIDetailDlg::initConnectSignalSlot()
 
 void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pTitleLabel || !m_pLocationLabel || !m_pStartLabel || !m_pEndLabel || !m_pSummaryLabel || !m_pRepeatLabel ||
         !m_pRemindLabel) {
         CAL_LOG_ARG_NULL();
@@ -367,7 +367,6 @@ void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
     m_pSummaryWidget->setVisible(!summary.isEmpty());
     m_pRepeatWidget->setVisible(!repeat.isEmpty());
     m_pRemindWidget->setVisible(!remind.isEmpty());
-    CAL_LOG_LEAVE();
 }
 
 QString CCalendarUIDetailDlg::GetAllDayEndDate(const QString &value)
@@ -494,7 +493,7 @@ void CCalendarUIDetailDlg::setRemindLimit()
 
 void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSaveButton) {
         CAL_LOG_ARG_NULL();
         return;
@@ -502,7 +501,6 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
     // Without a phone the edit could be neither saved nor shown again: it
     // stays until the phone is back, and the user is asked then.
     if (m_bUnsaved && !m_bDeviceAvailable) {
-        CAL_LOG_LEAVE();
         return;
     }
     // Back from a reconnection: the reload announces entries while it runs;
@@ -513,23 +511,20 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
             m_bAskQueued = true;
             QTimer::singleShot(0, this, &CCalendarUIDetailDlg::askAfterReconnect);
         }
-        CAL_LOG_LEAVE();
         return;
     }
     if (saveChangesIfAsked()) {
-        CAL_LOG_LEAVE();
         return;
     }
     m_currentRecord = record;
     m_savedRecord = record;
     setContactDetail(record);
     ShowViewMode();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailDlg::NewContact()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (m_bUnsaved) {
         if (!askSaveChanges())
             return;
@@ -543,7 +538,6 @@ void CCalendarUIDetailDlg::NewContact()
     m_pDetailEdit->SetRecordContent(m_currentRecord);
     ShowEditMode();
     m_pDetailEdit->FocusTitle();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailDlg::onEditContentInfo()
@@ -571,13 +565,12 @@ void CCalendarUIDetailDlg::onSaveButtonClicked()
 
 bool CCalendarUIDetailDlg::SaveContact()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pDetailEdit || !m_pLogic) {
         CAL_LOG_ARG_NULL();
         return false;
     }
     if (refuseEmptyTitle()) {
-        CAL_LOG_LEAVE();
         return false;
     }
     m_pDetailEdit->GetRecordContent(m_currentRecord);
@@ -597,7 +590,6 @@ bool CCalendarUIDetailDlg::SaveContact()
     if (result != 0) {
         CAL_LOG_WARN(qPrintable(QStringLiteral("saving the entry failed: %1").arg(result)));
         CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_FAILED"), CalendarMessageBox::PlainPopup);
-        CAL_LOG_LEAVE();
         return false;
     }
 
@@ -610,7 +602,6 @@ bool CCalendarUIDetailDlg::SaveContact()
     else
         CAL_LOG_ARG_NULL();
     m_pLogic->GetSummaryInfo();
-    CAL_LOG_LEAVE();
     return true;
 }
 
@@ -626,13 +617,12 @@ bool CCalendarUIDetailDlg::refuseEmptyTitle()
 
 void CCalendarUIDetailDlg::onCancel()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel || !m_pSaveButton) {
         CAL_LOG_ARG_NULL();
         return;
     }
     if (saveChangesIfAsked()) {
-        CAL_LOG_LEAVE();
         return;
     }
     m_currentRecord = m_savedRecord;
@@ -644,7 +634,6 @@ void CCalendarUIDetailDlg::onCancel()
     m_pDetailEdit->ResetRemindTimes();
     m_bEditDeleteEnabled = true;
     ShowViewMode();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailDlg::keyPressEvent(QKeyEvent *event)

@@ -113,7 +113,7 @@ void CalendarUIPlugin::OnDestroy()
 
 bool CalendarUIPlugin::Init()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     // Built and listening already: a second Init changes nothing.
     if (m_bCallbacksRegistered) {
         return true;
@@ -123,7 +123,6 @@ bool CalendarUIPlugin::Init()
     assembleWidget();
     setWidgetProperty();
     initConnectSignalSlot();
-    CAL_LOG_LEAVE();
     return true;
 }
 
@@ -154,7 +153,7 @@ int CalendarUIPlugin::UiReserved3()
 
 bool CalendarUIPlugin::ShowWindow(QWidget *parent, const QRect &rect)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!parent || !m_pMainFrame || !m_pContent) {
         CAL_LOG_ARG_NULL();
         return false;
@@ -169,7 +168,6 @@ bool CalendarUIPlugin::ShowWindow(QWidget *parent, const QRect &rect)
         m_bShown = true;
         m_pContent->UpdateCalendarInfo(m_bConnected);
     }
-    CAL_LOG_LEAVE();
     return true;
 }
 
@@ -259,7 +257,7 @@ void CalendarUIPlugin::setLanguage()
 
 void CalendarUIPlugin::initWidget()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     m_pLogic = CCalendarUILogic::Instance();
     m_pPluginContainer = Startup::GetPluginContainer();
     if (!m_pPluginContainer) {
@@ -286,7 +284,6 @@ void CalendarUIPlugin::initWidget()
     if (!m_pGrayFrame) {
         m_pGrayFrame = new TransparenceWidget(nullptr);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::initObjectName()
@@ -307,7 +304,7 @@ void CalendarUIPlugin::initObjectName()
 
 void CalendarUIPlugin::assembleWidget()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pMainFrame || !m_pContent || !m_pMainLayout) {
         CAL_LOG_ARG_NULL();
         return;
@@ -333,7 +330,6 @@ void CalendarUIPlugin::assembleWidget()
             connect(pButton, &QPushButton::clicked, this, [this, pButton] { m_pChosenTypeButton = pButton; });
         }
     }
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::setWidgetProperty()
@@ -350,7 +346,7 @@ void CalendarUIPlugin::setWidgetProperty()
 
 void CalendarUIPlugin::initConnectSignalSlot()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pLogic || !m_pContent) {
         CAL_LOG_ARG_NULL();
         return;
@@ -365,7 +361,6 @@ void CalendarUIPlugin::initConnectSignalSlot()
     connect(m_pContent, &CCalendarUIContent::signalsSelectCount, this, &CalendarUIPlugin::slotSelectCount);
     m_pLogic->RegisterCallbacks();
     m_bCallbacksRegistered = true;
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::forgetPage()
@@ -400,7 +395,7 @@ void CalendarUIPlugin::unlockAppWindow()
 
 void CalendarUIPlugin::ShowProgress(int iMin, int iMax, QString progressText)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     IStatusBarUI *pStatusBar = statusBar();
     if (!pStatusBar || !m_pGrayMeditor || !m_pContent) {
         CAL_LOG_ARG_NULL();
@@ -415,7 +410,6 @@ void CalendarUIPlugin::ShowProgress(int iMin, int iMax, QString progressText)
     }
     m_pContent->SetCalendarKeyEnabled(false);
     pStatusBar->ShowProgressBar(iMin, iMax, progressText, iMax > 1, &cancelRunningOperation, 0);
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::SetProgressPosition(int delPossion, bool delResult, QString name, bool finished)
@@ -464,7 +458,7 @@ void CalendarUIPlugin::slotSelectCount(int nCount)
 
 void CalendarUIPlugin::onDeviceConnected(bool bConnected)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pContent || !m_pMainFrame) {
         CAL_LOG_ARG_NULL();
         return;
@@ -508,5 +502,4 @@ void CalendarUIPlugin::onDeviceConnected(bool bConnected)
     if (bConnected && m_pChosenTypeButton) {
         m_pChosenTypeButton->setDown(true);
     }
-    CAL_LOG_LEAVE();
 }
