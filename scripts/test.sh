@@ -12,9 +12,9 @@ bash scripts/install-deps.sh || exit 1
 jobs=$(nproc)
 stages=${CALENDAR_TEST_STAGES:-normal asan tsan}
 # Suites that start the worker thread: the data service, the list panel, the
-# whole page, the host with the page, and the reliability suites.
-thread_suites='^(data|listpanel|page|host_page|rel)_'
-thread_targets='^((data|listpanel|page|rel)_[a-z0-9_]+|host_page)$'
+# whole page, the host with the page, the scenarios and the reliability suites.
+thread_suites='^(data|listpanel|page|host_page|scenario|rel)_'
+thread_targets='^((data|listpanel|page|scenario|rel)_[a-z0-9_]+|host_page)$'
 failed=()
 
 stamp() { date +%s; }

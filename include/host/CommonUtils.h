@@ -35,6 +35,7 @@ struct MessageRequest
     bool bDefault = false;
     Qt::WindowFlags flags;
     QString checkText;
+    QString informativeText; // shown under the text
 };
 
 class CORE_EXPORT CommonUtils
@@ -55,7 +56,8 @@ public:
                            const QString &button1 = QStringLiteral("IDS_CORE_OK"), const QString &button2 = QString(),
                            const QString &button3 = QString(), bool bDefault = false,
                            Qt::WindowFlags flags = Qt::WindowFlags(), const QString &checkText = QString(),
-                           bool bFlag1 = true, bool bFlag2 = true, _stCheckBoxInfo *checkBoxInfo = nullptr);
+                           bool bFlag1 = true, bool bFlag2 = true, _stCheckBoxInfo *checkBoxInfo = nullptr,
+                           const QString &informativeText = QString());
     // Non-modal busy box with an animated image (shown when the file can be
     // played); replaces one already shown. flag is reserved. From another
     // thread both calls are carried out on the GUI thread.

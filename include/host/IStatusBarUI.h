@@ -14,6 +14,18 @@ public:
     virtual void SetProgressValue(int position) = 0;
     virtual void CloseProgressBar(int reserved1, int reserved2, QString text1, QString text2, int reserved3) = 0;
     virtual void SetProgressText(QString text) = 0;
+
+    // Added after the progress calls; a status bar without them shows nothing.
+    // A lasting message where the progress display sits, until the next
+    // progress or message or ClearStatusMessage. With an action text and an
+    // action, a button beside it calls the action.
+    virtual void ShowStatusMessage(QString text, QString actionText, int (*action)())
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(actionText)
+        Q_UNUSED(action)
+    }
+    virtual void ClearStatusMessage() {}
 };
 
 #define IStatusBarUI_iid "com.zephol.copperlantern.plugin.IStatusBarUI"

@@ -56,6 +56,10 @@
         <translation>يوم</translation>
     </message>
     <message>
+        <source>IDS_STR_DELETE_COUNT</source>
+        <translation>سيتم حذف %1 من الإدخالات.</translation>
+    </message>
+    <message>
         <source>IDS_STR_DELETE_ITEM</source>
         <translation>هل تريد حذف الإدخال المحدد من الهاتف؟</translation>
     </message>
@@ -90,6 +94,26 @@
     <message>
         <source>IDS_STR_END_TIME_INVALID</source>
         <translation>لا يمكن أن يكون وقت النهاية قبل وقت البداية.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_DELETED</source>
+        <translation>تم حذف %1 من الإدخالات</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_RESTORED</source>
+        <translation>تمت استعادة %1 من الإدخالات</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_DELETED</source>
+        <translation>تم حذف إدخال واحد</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_RESTORED</source>
+        <translation>تمت استعادة إدخال واحد</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_SAVED</source>
+        <translation>تم حفظ الإدخال</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>
@@ -208,6 +232,10 @@
         <translation>التكرار</translation>
     </message>
     <message>
+        <source>IDS_STR_RESTORING</source>
+        <translation>جارٍ استعادة الإدخالات</translation>
+    </message>
+    <message>
         <source>IDS_STR_SAVE_CHANGE</source>
         <translation>في هذا الإدخال تغييرات غير محفوظة. هل تريد حفظها؟</translation>
     </message>
@@ -238,6 +266,34 @@
     <message>
         <source>IDS_STR_TITLE_EMPTY</source>
         <translation>يرجى إدخال عنوان. لم يتم حفظ الإدخال.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO</source>
+        <translation>تراجع</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_DONE</source>
+        <translation>تم التراجع عن آخر تغيير</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_FAILED</source>
+        <translation>تعذّر التراجع عن آخر تغيير</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOTHING</source>
+        <translation>لا يوجد ما يمكن التراجع عنه</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED</source>
+        <translation>تعذّرت استعادة %1 من الإدخالات إلى الهاتف.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NO_PHONE</source>
+        <translation>وصّل الهاتف للتراجع عن آخر تغيير</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_PHONE_CHANGED</source>
+        <translation>تغيّرت إدخالات الهاتف؛ لم يعد بالإمكان التراجع عن آخر تغيير</translation>
     </message>
     <message>
         <source>IDS_STR_WEEKEND</source>

@@ -56,6 +56,10 @@
         <translation>Day</translation>
     </message>
     <message>
+        <source>IDS_STR_DELETE_COUNT</source>
+        <translation>%1 entries will be deleted.</translation>
+    </message>
+    <message>
         <source>IDS_STR_DELETE_ITEM</source>
         <translation>Do you want to delete the selected entry from the phone?</translation>
     </message>
@@ -90,6 +94,26 @@
     <message>
         <source>IDS_STR_END_TIME_INVALID</source>
         <translation>The end time cannot be earlier than the start time.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_DELETED</source>
+        <translation>%1 entries deleted</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_RESTORED</source>
+        <translation>%1 entries restored</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_DELETED</source>
+        <translation>1 entry deleted</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_RESTORED</source>
+        <translation>1 entry restored</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_SAVED</source>
+        <translation>Entry saved</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>
@@ -208,6 +232,10 @@
         <translation>Repeat</translation>
     </message>
     <message>
+        <source>IDS_STR_RESTORING</source>
+        <translation>Restoring entries</translation>
+    </message>
+    <message>
         <source>IDS_STR_SAVE_CHANGE</source>
         <translation>This entry has unsaved changes. Do you want to save them?</translation>
     </message>
@@ -238,6 +266,34 @@
     <message>
         <source>IDS_STR_TITLE_EMPTY</source>
         <translation>Please enter a title. The entry has not been saved.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_DONE</source>
+        <translation>The last change was undone</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_FAILED</source>
+        <translation>The last change could not be undone</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOTHING</source>
+        <translation>There is nothing to undo</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED</source>
+        <translation>%1 entries could not be restored to the phone.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NO_PHONE</source>
+        <translation>Connect the phone to undo the last change</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_PHONE_CHANGED</source>
+        <translation>The phone's entries have changed; the last change can no longer be undone</translation>
     </message>
     <message>
         <source>IDS_STR_WEEKEND</source>

@@ -56,6 +56,10 @@
         <translation>วันที่</translation>
     </message>
     <message>
+        <source>IDS_STR_DELETE_COUNT</source>
+        <translation>จะลบ %1 รายการ</translation>
+    </message>
+    <message>
         <source>IDS_STR_DELETE_ITEM</source>
         <translation>คุณต้องการลบรายการที่เลือกออกจากโทรศัพท์หรือไม่</translation>
     </message>
@@ -90,6 +94,26 @@
     <message>
         <source>IDS_STR_END_TIME_INVALID</source>
         <translation>เวลาสิ้นสุดต้องไม่ก่อนเวลาเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_DELETED</source>
+        <translation>ลบแล้ว %1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRIES_RESTORED</source>
+        <translation>กู้คืนแล้ว %1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_DELETED</source>
+        <translation>ลบแล้ว 1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_RESTORED</source>
+        <translation>กู้คืนแล้ว 1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_ENTRY_SAVED</source>
+        <translation>บันทึกรายการแล้ว</translation>
     </message>
     <message>
         <source>IDS_STR_EVERY</source>
@@ -208,6 +232,10 @@
         <translation>ทำซ้ำ</translation>
     </message>
     <message>
+        <source>IDS_STR_RESTORING</source>
+        <translation>กำลังกู้คืนรายการ</translation>
+    </message>
+    <message>
         <source>IDS_STR_SAVE_CHANGE</source>
         <translation>รายการนี้มีการเปลี่ยนแปลงที่ยังไม่ได้บันทึก คุณต้องการบันทึกหรือไม่</translation>
     </message>
@@ -238,6 +266,34 @@
     <message>
         <source>IDS_STR_TITLE_EMPTY</source>
         <translation>โปรดป้อนชื่อเรื่อง รายการนี้ยังไม่ได้บันทึก</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO</source>
+        <translation>เลิกทำ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_DONE</source>
+        <translation>เลิกทำการเปลี่ยนแปลงล่าสุดแล้ว</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_FAILED</source>
+        <translation>เลิกทำการเปลี่ยนแปลงล่าสุดไม่สำเร็จ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOTHING</source>
+        <translation>ไม่มีสิ่งที่จะเลิกทำ</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED</source>
+        <translation>กู้คืน %1 รายการไปยังโทรศัพท์ไม่ได้</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NO_PHONE</source>
+        <translation>เชื่อมต่อโทรศัพท์เพื่อเลิกทำการเปลี่ยนแปลงล่าสุด</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_PHONE_CHANGED</source>
+        <translation>รายการในโทรศัพท์เปลี่ยนไปแล้ว จึงเลิกทำการเปลี่ยนแปลงล่าสุดไม่ได้อีก</translation>
     </message>
     <message>
         <source>IDS_STR_WEEKEND</source>

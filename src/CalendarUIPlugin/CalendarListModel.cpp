@@ -6,6 +6,7 @@
 #include "CommonUtils.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 
@@ -405,6 +406,89 @@ void CalendarListModel::DeleteRecord(int iid)
     emit signCalendarExist(shown >= 1);
     SendRecourdCountSign(shown);
     CAL_LOG_LEAVE();
+}
+
+void CalendarListModel::DeleteRecords(const QList<int> &iids)
+{
+    CAL_LOG_SCOPE();
+    if (iids.size() == 1) {
+        DeleteRecord(iids.first());
+        return;
+    }
+    QSortFilterProxyModel *proxy =
+        (m_sortFilterModel && m_sortFilterModel->sourceModel() == this) ? m_sortFilterModel.data() : nullptr;
+
+    // The first row of each wanted iid, found in one pass over the rows.
+    QHash<int, int> wanted; // iid -> position in iids of its last mention
+    wanted.reserve(iids.size());
+    for (int i = 0; i < iids.size(); ++i)
+        wanted.insert(iids.at(i), i);
+    QList<int> rows;
+    rows.reserve(wanted.size());
+    int lastRow = -1;
+    int lastPos = -1;
+    QSet<int> seen;
+    {
+        const int n = rowCount();
+        for (int row = 0; row < n && seen.size() < wanted.size(); ++row) {
+            const qint64 id = rowIid(row);
+            if (id == kNoIid)
+                continue;
+            const auto it = wanted.constFind(int(id));
+            if (it == wanted.cend() || seen.contains(int(id)))
+                continue;
+            seen.insert(int(id));
+            rows.append(row);
+            if (it.value() > lastPos) {
+                lastPos = it.value();
+                lastRow = row;
+            }
+        }
+    }
+
+    if (!rows.isEmpty()) {
+        // Where the last one sat once those before it had gone: the visible
+        // rows above it that are deleted too no longer count.
+        int neighbour = 0;
+        if (proxy) {
+            const int lastProxy = proxy->mapFromSource(index(lastRow, 0)).row();
+            if (lastProxy >= 0) {
+                int above = 0;
+                for (int row : std::as_const(rows)) {
+                    if (row == lastRow)
+                        continue;
+                    const int p = proxy->mapFromSource(index(row, 0)).row();
+                    if (p >= 0 && p < lastProxy)
+                        ++above;
+                }
+                neighbour = qMax(0, lastProxy - above - 1);
+            }
+        } else {
+            int above = 0;
+            for (int row : std::as_const(rows))
+                above += row < lastRow ? 1 : 0;
+            neighbour = qMax(0, lastRow - above - 1);
+        }
+
+        // Bottom up, so that the rows still to go keep their numbers.
+        for (int end = rows.size() - 1; end >= 0;) {
+            int begin = end;
+            while (begin > 0 && rows.at(begin - 1) == rows.at(begin) - 1)
+                --begin;
+            removeRows(rows.at(begin), end - begin + 1);
+            end = begin - 1;
+        }
+        // The first stored record of each iid goes, as DeleteRecord does.
+        m_records.removeIf([&seen](const CalendarRecord &record) { return seen.remove(record.iid); });
+
+        const QModelIndex current = proxy ? proxy->mapToSource(proxy->index(neighbour, 0)) : index(neighbour, 0);
+        if (current.isValid())
+            emit signSetCurrentIndex(current, true);
+    }
+
+    const int shown = proxy ? proxy->rowCount() : rowCount();
+    emit signCalendarExist(shown >= 1);
+    SendRecourdCountSign(shown);
 }
 
 void CalendarListModel::ClearAllCalendar()

@@ -112,6 +112,10 @@ public:
     void AddRecord(const CalendarRecord &record, int iUnused = -1, bool bSelected = true);
     // Removes the row and the record of that iid and proposes a neighbour.
     void DeleteRecord(int iid);
+    // Removes the rows and records of these iids, runs of adjacent rows in
+    // one call each, and proposes the neighbour that deleting them one by one
+    // in this order would have left. Ids not in the list are skipped.
+    void DeleteRecords(const QList<int> &iids);
     void ClearAllCalendar();
 
     // Copies the first stored record with that iid; leaves *pRecord as it was

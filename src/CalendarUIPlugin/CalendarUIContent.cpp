@@ -707,6 +707,8 @@ void CCalendarUIContent::onSelectAllRecords()
 void CCalendarUIContent::onReadingChanged(bool bReading)
 {
     m_bReading = bReading;
+    if (m_pDetailDlg)
+        m_pDetailDlg->SetReading(bReading);
     updateNotice();
 }
 

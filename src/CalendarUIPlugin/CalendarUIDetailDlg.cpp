@@ -507,10 +507,8 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
     // the user is asked once, after it, about the edit that waited.
     if (m_bUnsaved && m_bAskAfterReconnect) {
         m_pendingRecord = record;
-        if (!m_bAskQueued) {
-            m_bAskQueued = true;
-            QTimer::singleShot(0, this, &CCalendarUIDetailDlg::askAfterReconnect);
-        }
+        if (!m_bReading)
+            queueAskAfterReconnect();
         return;
     }
     if (saveChangesIfAsked()) {
@@ -595,6 +593,7 @@ bool CCalendarUIDetailDlg::SaveContact()
 
     if (isNew && newId != -1)
         m_currentRecord.iid = newId;
+    emit signRecordSaved(m_currentRecord.iid, isNew);
     m_savedRecord = m_currentRecord;
     setUnsaved(false);
     if (m_pListModel)
@@ -682,10 +681,31 @@ void CCalendarUIDetailDlg::SetDeviceAvailable(bool available)
     m_pSaveButton->setEnabled(m_bUnsaved && available);
 }
 
+void CCalendarUIDetailDlg::SetReading(bool bReading)
+{
+    m_bReading = bReading;
+    if (!bReading && m_bUnsaved && m_bAskAfterReconnect)
+        queueAskAfterReconnect();
+}
+
+void CCalendarUIDetailDlg::queueAskAfterReconnect()
+{
+    if (m_bAskQueued)
+        return;
+    m_bAskQueued = true;
+    QTimer::singleShot(0, this, &CCalendarUIDetailDlg::askAfterReconnect);
+}
+
 void CCalendarUIDetailDlg::askAfterReconnect()
 {
     CAL_LOG_ENTER();
     m_bAskQueued = false;
+    // A reload still under way would replace the saved entry's selection:
+    // the question waits for its end.
+    if (m_bReading) {
+        CAL_LOG_LEAVE();
+        return;
+    }
     m_bAskAfterReconnect = false;
     if (!m_bUnsaved || !m_bDeviceAvailable) {
         CAL_LOG_LEAVE();

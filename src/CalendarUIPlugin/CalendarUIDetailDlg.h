@@ -39,6 +39,9 @@ public:
     void SetLanguage();
     // Without a phone nothing can be saved; an unsaved edit waits for it.
     void SetDeviceAvailable(bool available);
+    // The list is reading from the phone; a question about an edit that
+    // waited for the phone is asked once the reading has ended.
+    void SetReading(bool bReading);
     bool HasUnsavedEdit() const;
 
     // Words for a stored repeat rule; empty when the rule is not one we read.
@@ -49,6 +52,8 @@ public:
 
 signals:
     void signDeleteRecord(int lID);
+    // The phone took a save; emitted before the list holds the saved version.
+    void signRecordSaved(int iid, bool bNew);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -85,6 +90,7 @@ private:
     // Unsaved changes; Save is enabled for them while a phone is there.
     void setUnsaved(bool unsaved);
     void askAfterReconnect();
+    void queueAskAfterReconnect();
 
     CCalendarUILogic *m_pLogic = nullptr;
     CalendarListModel *m_pListModel = nullptr;
@@ -100,6 +106,7 @@ private:
     bool m_bDeviceAvailable = true;
     bool m_bAskAfterReconnect = false;
     bool m_bAskQueued = false;
+    bool m_bReading = false;
     CalendarRecord m_pendingRecord;
 
     // View page

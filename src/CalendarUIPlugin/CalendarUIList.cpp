@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 const QString kContext = QStringLiteral("CalendarUIPlugin");
@@ -471,9 +472,13 @@ void CCalendarUIList::onThreadFinish()
     }
     if (m_runsInFlight > 0)
         --m_runsInFlight;
-    if (m_selectFlushPosted)
-        flushPendingSelect();
+    // Results queued before finished() are the run's last ones.
+    applyDeleteResults();
+    const bool delivered = !m_discardRunResult;
     finishVisibleRun();
+    reportDeletionEnd();
+    if (delivered && m_runsInFlight == 0)
+        emit signRunFinished(m_runOperation);
     if (m_runsInFlight == 0 && !m_pThread->isRunning() && !m_pending.isEmpty()) {
         const PendingOperation next = m_pending.takeFirst();
         if (next.operation == CCalendarUIThread::OP_DELETE)
@@ -625,8 +630,8 @@ void CCalendarUIList::SetRecortType(int iType)
 void CCalendarUIList::sortProxy(Qt::SortOrder order, bool bThroughView)
 {
     // A stable sort of rows already in this order leaves them as they are;
-    // each deletion result asks for one, so skip it while nothing came in or
-    // changed since the last sort.
+    // each burst of deletion results asks for one, so skip it while nothing
+    // came in or changed since the last sort.
     if (m_sortCurrent && m_sortOrder == order)
         return;
     if (bThroughView)
@@ -758,7 +763,7 @@ void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedInde
     } else if (!noFilter) {
         // The row is not shown: the first shown row becomes the detail.
         FindCalendar(text, kSearchRoleOffset, false);
-        selectInView(selectedIndex);
+        m_pListView->SetViewSelectIndex(selectedIndex);
         m_detailOnClick = true;
         return;
     } else {
@@ -766,39 +771,9 @@ void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedInde
     }
     m_pListModel->GetRecordByIID(selectedIndex.data(RecordIIDRole).toInt(), &m_currentRecord);
     emit CalendarDetialChange();
-    selectInView(selectedIndex);
+    m_pListView->SetViewSelectIndex(selectedIndex);
     m_detailOnClick = true;
     CAL_LOG_LEAVE();
-}
-
-void CCalendarUIList::selectInView(const QModelIndex &sourceIndex)
-{
-    if (!m_deferSelect) {
-        m_pListView->SetViewSelectIndex(sourceIndex);
-        return;
-    }
-    // Deletion results: selecting (and scrolling to) a row makes the tree view
-    // lay out every row again after each removal. The first proposal of a run
-    // of results is applied at once (a large selection collapses to one row),
-    // the later ones once the queued results are through.
-    if (!m_selectFlushPosted) {
-        m_selectFlushPosted = true;
-        m_pendingSelect = QPersistentModelIndex();
-        m_pListView->SetViewSelectIndex(sourceIndex);
-        QMetaObject::invokeMethod(this, &CCalendarUIList::flushPendingSelect, Qt::QueuedConnection);
-        return;
-    }
-    m_pendingSelect = QPersistentModelIndex(sourceIndex);
-}
-
-void CCalendarUIList::flushPendingSelect()
-{
-    m_selectFlushPosted = false;
-    const QModelIndex index = m_pendingSelect;
-    m_pendingSelect = QPersistentModelIndex();
-    // A row deleted since its proposal has left nothing to select.
-    if (index.isValid() && m_pListView && !m_bDestroying)
-        m_pListView->SetViewSelectIndex(index);
 }
 
 void CCalendarUIList::onEditCalendarContent(int miid)
@@ -817,6 +792,28 @@ void CCalendarUIList::onNewCalendarContent()
 }
 
 // ---------------------------------------------------------------- deletion
+
+void CCalendarUIList::StartAddRecords(const QList<CalendarRecord> &records)
+{
+    if (records.isEmpty() || m_bDestroying || !m_pThread)
+        return;
+    if (IsWorkerBusy()) {
+        m_pending.append(PendingOperation{CCalendarUIThread::OP_ADD, records});
+        return;
+    }
+    startWorker(CCalendarUIThread::OP_ADD, records);
+}
+
+void CCalendarUIList::SelectRecordByIID(int iid)
+{
+    if (!m_pListModel || !m_pListView) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    const int row = m_pListModel->FindRowByIID(iid);
+    if (row >= 0)
+        onCalendarUpdateFromDetail(m_pListModel->index(row, 0), true);
+}
 
 void CCalendarUIList::onDeleteRecords()
 {
@@ -852,10 +849,11 @@ void CCalendarUIList::deleteRecords(const QList<CalendarRecord> &records)
     const int n = records.size();
     if (n == 0)
         return;
+    const QString count = n > 1 ? trc("IDS_STR_DELETE_COUNT").arg(n) : QString();
     const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, trc("IDS_CORE_PROMPT"),
                                                 trc(n == 1 ? "IDS_STR_DELETE_ITEM" : "IDS_STR_DELETE_ITEMS"),
                                                 QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"),
-                                                QString(), false, kBoxFlags, QString(), true, true, nullptr);
+                                                QString(), false, kBoxFlags, QString(), true, true, nullptr, count);
     if (answer != QMessageBox::Ok || m_bDestroying || !m_pThread)
         return;
     if (IsWorkerBusy()) {
@@ -874,6 +872,10 @@ void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
     const int n = records.size();
     m_deletedCount = 0;
     m_deleteTotal = n;
+    m_deleteSucceeded = 0;
+    m_deleteResults.clear();
+    m_deletionRunning = true;
+    emit signDeletionStarting(records);
     emit ShowProgress(0, n, trc(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
     startWorker(CCalendarUIThread::OP_DELETE, records);
 }
@@ -886,24 +888,60 @@ void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (bSucess) {
-        // The row goes at once; the view repaints once after the queued
-        // results instead of working out its geometry for each of them.
+    // The phone deletes far faster than the list can drop rows one at a
+    // time: results are gathered and applied once the queue is through.
+    m_deleteResults.append({bSucess, miid});
+    if (!m_deleteApplyPosted) {
+        m_deleteApplyPosted = true;
+        QMetaObject::invokeMethod(this, &CCalendarUIList::applyDeleteResults, Qt::QueuedConnection);
+    }
+}
+
+void CCalendarUIList::applyDeleteResults()
+{
+    m_deleteApplyPosted = false;
+    if (m_bDestroying || m_deleteResults.isEmpty() || !m_pListModel)
+        return;
+    const QList<QPair<bool, int>> results = std::exchange(m_deleteResults, {});
+    QList<int> deleted;
+    deleted.reserve(results.size());
+    for (const auto &result : results) {
+        if (result.first)
+            deleted.append(result.second);
+    }
+    if (!deleted.isEmpty()) {
+        // The view repaints once for the whole burst.
         const bool updates = m_pListView && m_pListView->updatesEnabled();
         if (updates)
             m_pListView->setUpdatesEnabled(false);
-        m_deferSelect = true;
-        m_pListModel->DeleteRecord(miid);
-        m_deferSelect = false;
+        // The rows picked for deletion need not stay picked while they go
+        // (the neighbour is selected afterwards): a large selection costs the
+        // selection model a pass over it for every range removed.
+        if (m_pListView && m_pListView->selectionModel())
+            m_pListView->selectionModel()->clearSelection();
+        m_pListModel->DeleteRecords(deleted);
         if (updates)
             m_pListView->setUpdatesEnabled(true);
+        m_deleteSucceeded += deleted.size();
+        emit signRecordsDeleted(deleted);
     }
-    ++m_deletedCount;
-    QString text;
-    if (m_deleteTotal == 1)
-        text = trc("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) + QStringLiteral("/1");
-    else if (m_deleteTotal > 1)
-        text = trc("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) + QLatin1Char('/') +
-               QString::number(m_deleteTotal);
-    emit SetProgressPossion(m_deletedCount, bSucess, text, m_deletedCount == m_deleteTotal);
+    for (const auto &result : results) {
+        ++m_deletedCount;
+        QString text;
+        if (m_deleteTotal == 1)
+            text = trc("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) +
+                   QStringLiteral("/1");
+        else if (m_deleteTotal > 1)
+            text = trc("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) +
+                   QLatin1Char('/') + QString::number(m_deleteTotal);
+        emit SetProgressPossion(m_deletedCount, result.first, text, m_deletedCount == m_deleteTotal);
+    }
+}
+
+void CCalendarUIList::reportDeletionEnd()
+{
+    if (!m_deletionRunning || m_runOperation != CCalendarUIThread::OP_DELETE)
+        return;
+    m_deletionRunning = false;
+    emit signDeletionFinished(m_deleteSucceeded, m_deleteTotal);
 }

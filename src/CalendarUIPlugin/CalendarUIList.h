@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QList>
 #include <QModelIndex>
-#include <QPersistentModelIndex>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -56,6 +56,11 @@ public:
     // A worker run was started and its finished() has not arrived yet, or
     // an operation waits for the run in progress.
     bool IsWorkerBusy() const;
+    // Adds the records to the phone as new entries on the worker (its
+    // addResult reports each); waits for a run in progress.
+    void StartAddRecords(const QList<CalendarRecord> &records);
+    // Makes the listed record with that id current and selected.
+    void SelectRecordByIID(int iid);
 
 signals:
     void SetProgressPossion(int delPossion, bool delResult, QString name, bool finished);
@@ -71,6 +76,15 @@ signals:
     void signalUptCalendar();
     // A read from the phone started (true) or its result is shown (false).
     void signReadingChanged(bool bReading);
+    // A confirmed deletion is about to go to the phone with these records,
+    // as the list holds them.
+    void signDeletionStarting(const QList<CalendarRecord> &records);
+    // The phone deleted these records (one burst of results).
+    void signRecordsDeleted(const QList<int> &iids);
+    // A deletion run has ended, also when stopped early.
+    void signDeletionFinished(int nDeleted, int nTotal);
+    // A worker run whose results the list took has ended (OP_READ, OP_DELETE, OP_ADD).
+    void signRunFinished(int iOperation);
 
 public slots:
     void onShowCalendarDetail(const QModelIndex &selectedIndex);
@@ -110,9 +124,10 @@ private:
     QString currentSearchText() const;
     bool readPending() const;
     void sortProxy(Qt::SortOrder order, bool bThroughView);
-    void selectInView(const QModelIndex &sourceIndex);
-    void flushPendingSelect();
     void markRowsChanged();
+    // Applies the deletion results that have arrived so far, in one go.
+    void applyDeleteResults();
+    void reportDeletionEnd();
 
     // Work that waits until the worker's run in progress has ended.
     struct PendingOperation
@@ -152,7 +167,7 @@ private:
 
     // What the proxy was last filtered and sorted with; re-running either with
     // the same inputs over unchanged rows gives the same rows and order, so it
-    // is skipped (each deletion result asks for both).
+    // is skipped (each burst of deletion results asks for both).
     bool m_filterCurrent = false;
     int m_filterRole = -1;
     QString m_filterText;
@@ -162,11 +177,12 @@ private:
     bool m_sortCurrent = false;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
-    // The row a deletion result proposed, selected once the results queued
-    // with it are through.
-    bool m_deferSelect = false;
-    bool m_selectFlushPosted = false;
-    QPersistentModelIndex m_pendingSelect;
+    // Deletion results wait here until the GUI thread gets to them; the
+    // list, detail and count then change once for all of them.
+    QList<QPair<bool, int>> m_deleteResults;
+    bool m_deleteApplyPosted = false;
+    int m_deleteSucceeded = 0;
+    bool m_deletionRunning = false;
 
     static CCalendarUIList *s_pInstance;
 };

@@ -3,8 +3,11 @@
 #include "CalendarListModel.h"
 #include "CalendarLog.h"
 #include "CalendarUIContent.h"
+#include "CalendarUIDetailDlg.h"
+#include "CalendarUIList.h"
 #include "CalendarUILogic.h"
 #include "CalendarUIThread.h"
+#include "CalendarUIUndo.h"
 #include "TransparenceWidget.h"
 
 #include "GrayWindowAndProgessBarMeditor.h"
@@ -13,6 +16,7 @@
 
 #include <QByteArray>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSysInfo>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -93,6 +97,8 @@ void CalendarUIPlugin::OnDestroy()
     }
     // The page goes first, so that no widget is left holding the released
     // service; deleting it deletes the list panel, which releases the worker.
+    delete m_pUndo; // it follows the list of this page only
+    m_pUndo = nullptr;
     QWidget *pMainFrame = m_pMainFrame;
     forgetPage();
     delete pMainFrame;
@@ -356,11 +362,31 @@ void CalendarUIPlugin::initConnectSignalSlot()
     }
     connect(m_pContent, &CCalendarUIContent::ShowParentProgress, this, &CalendarUIPlugin::ShowProgress);
     connect(m_pContent, &CCalendarUIContent::SetParentPos, this, &CalendarUIPlugin::SetProgressPosition);
+    initUndo();
     // Events from the SDK's thread arrive queued: the service lives in this thread.
     connect(m_pLogic, &CCalendarUILogic::signalDeviceConnected, this, &CalendarUIPlugin::onDeviceConnected);
     connect(m_pContent, &CCalendarUIContent::signalsSelectCount, this, &CalendarUIPlugin::slotSelectCount);
     m_pLogic->RegisterCallbacks();
     m_bCallbacksRegistered = true;
+}
+
+void CalendarUIPlugin::initUndo()
+{
+    if (!m_pUndo) {
+        m_pUndo = new CCalendarUIUndo(CCalendarUIList::GetInstace(), CalendarListModel::GetInstance(),
+                                      [this] { return statusBar(); }, this);
+    }
+    connect(m_pUndo, &CCalendarUIUndo::ShowProgress, this, &CalendarUIPlugin::ShowProgress);
+    connect(m_pUndo, &CCalendarUIUndo::SetProgressPossion, this, &CalendarUIPlugin::SetProgressPosition);
+    if (auto *pDetail = m_pContent->findChild<CCalendarUIDetailDlg *>())
+        connect(pDetail, &CCalendarUIDetailDlg::signRecordSaved, m_pUndo, &CCalendarUIUndo::onRecordSaved);
+    if (m_pMainFrame) {
+        // While the page has the focus; an edit field keeps its own undo.
+        auto *pUndoKey = new QShortcut(QKeySequence::Undo, m_pMainFrame);
+        pUndoKey->setObjectName(QStringLiteral("CalendarUIPlugin_ShortcutUndo"));
+        pUndoKey->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(pUndoKey, &QShortcut::activated, m_pUndo, &CCalendarUIUndo::Undo);
+    }
 }
 
 void CalendarUIPlugin::forgetPage()

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QString>
 
+class CCalendarUIUndo;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -79,6 +80,8 @@ private:
     void unlockAppWindow();
     IStatusBarUI *statusBar() const;
     void forgetPage();
+    // The page's undo: its record, the status bar's offer and Ctrl+Z.
+    void initUndo();
 
     PluginContainer *m_pPluginContainer = nullptr;
     CCalendarUILogic *m_pLogic = nullptr;
@@ -107,6 +110,8 @@ private:
     // host, so it is released exactly once.
     bool m_bWindowLocked = false;
     bool m_bCallbacksRegistered = false;
+    // The page's last change, to be taken back on request.
+    CCalendarUIUndo *m_pUndo = nullptr;
     // The record-type button last chosen: disabling a button releases it, so
     // it is pressed again when the phone comes back.
     QPushButton *m_pChosenTypeButton = nullptr;

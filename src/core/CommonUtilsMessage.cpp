@@ -111,7 +111,7 @@ void closeBusyBox()
 int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text,
                              const QString &button1, const QString &button2, const QString &button3, bool bDefault,
                              Qt::WindowFlags flags, const QString &checkText, bool bFlag1, bool bFlag2,
-                             _stCheckBoxInfo *checkBoxInfo)
+                             _stCheckBoxInfo *checkBoxInfo, const QString &informativeText)
 {
     Q_UNUSED(bFlag1)
     Q_UNUSED(bFlag2) // reserved
@@ -128,6 +128,7 @@ int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget *parent, const QStr
     request.bDefault = bDefault;
     request.flags = flags;
     request.checkText = checkText;
+    request.informativeText = informativeText;
     const bool noButton = button1.isEmpty() && button2.isEmpty() && button3.isEmpty();
     for (const QString &key : {noButton ? kOkKey : button1, button2, button3}) {
         if (!key.isEmpty())
@@ -153,6 +154,8 @@ int CommonUtils::ShowMessage(QMessageBox::Icon icon, QWidget *parent, const QStr
                                   Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     QPointer<QMessageBox> box = new QMessageBox(icon, title, text, QMessageBox::NoButton, parent, Qt::Dialog | hints);
     box->setTextFormat(Qt::PlainText);
+    if (!informativeText.isEmpty())
+        box->setInformativeText(informativeText);
     QPushButton *first = nullptr;
     QPushButton *second = nullptr;
     QPushButton *third = nullptr;

@@ -8,27 +8,37 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace {
+constexpr int kMinTextWidth = 160;
+// Room for the longest progress texts; a longer text is cut.
+constexpr int kMaxTextWidth = 720;
+} // namespace
+
 StatusBarMgrPlugin::StatusBarMgrPlugin(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("StatusBarMgrPlugin"));
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("StatusBarMgrPlugin_LabelProgressText"));
     m_text->setTextFormat(Qt::PlainText); // item names come from the phone
-    m_text->setMinimumWidth(160);
-    m_text->setMaximumWidth(360);
+    m_text->setMinimumWidth(kMinTextWidth);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("StatusBarMgrPlugin_ProgressBar"));
     m_bar->setFixedWidth(200);
     m_cancelButton = new QPushButton(this);
     m_cancelButton->setObjectName(QStringLiteral("StatusBarMgrPlugin_ButtonCancel"));
+    m_actionButton = new QPushButton(this);
+    m_actionButton->setObjectName(QStringLiteral("StatusBarMgrPlugin_ButtonAction"));
+    m_actionButton->hide();
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
     layout->addWidget(m_bar);
     layout->addWidget(m_cancelButton);
+    layout->addWidget(m_actionButton);
 
     connect(m_cancelButton, &QPushButton::clicked, this, &StatusBarMgrPlugin::onCancelClicked);
+    connect(m_actionButton, &QPushButton::clicked, this, &StatusBarMgrPlugin::onActionClicked);
     retranslate();
     hide();
 }
@@ -48,8 +58,13 @@ void StatusBarMgrPlugin::ShowProgressBar(int min, int max, QString text, bool co
         m_bar->setRange(0, 0); // busy indicator
         m_bar->setTextVisible(false);
     }
+    m_messageShown = false;
+    m_action = nullptr;
+    m_actionButton->hide();
+    m_bar->show();
     m_text->setText(text);
     m_text->setToolTip(text);
+    fitText(text, false);
     m_cancelButton->setVisible(cancel != nullptr);
     m_cancelButton->setEnabled(cancel != nullptr);
     m_shown = true;
@@ -61,7 +76,12 @@ void StatusBarMgrPlugin::SetProgressValue(int position)
 {
     if (m_bar->maximum() == 0 && m_bar->minimum() == 0)
         return; // busy indicator: no position to show
+    // QProgressBar repaints at once on each new value; operations report
+    // every item, so the bar is painted with the next update instead.
+    const bool updates = m_bar->updatesEnabled();
+    m_bar->setUpdatesEnabled(false);
     m_bar->setValue(qBound(m_bar->minimum(), position, m_bar->maximum()));
+    m_bar->setUpdatesEnabled(updates);
 }
 
 void StatusBarMgrPlugin::CloseProgressBar(int reserved1, int reserved2, QString text1, QString text2, int reserved3)
@@ -74,6 +94,10 @@ void StatusBarMgrPlugin::CloseProgressBar(int reserved1, int reserved2, QString 
     m_cancel = nullptr;
     const bool wasShown = m_shown;
     m_shown = false;
+    // Operations end with a close also when they showed no progress: a
+    // message shown meanwhile stays.
+    if (!wasShown && m_messageShown)
+        return;
     hide();
     m_bar->reset();
     m_text->clear();
@@ -83,13 +107,69 @@ void StatusBarMgrPlugin::CloseProgressBar(int reserved1, int reserved2, QString 
 
 void StatusBarMgrPlugin::SetProgressText(QString text)
 {
+    // The text belongs to an open progress; an operation's last report must
+    // not wipe a message shown after it.
+    if (!m_shown && m_messageShown)
+        return;
     m_text->setText(text);
     m_text->setToolTip(text);
+    fitText(text, true);
+}
+
+void StatusBarMgrPlugin::fitText(const QString &text, bool bGrowOnly)
+{
+    const int margins = m_text->contentsMargins().left() + m_text->contentsMargins().right() + 2 * m_text->margin();
+    const int wanted = qBound(kMinTextWidth, m_text->fontMetrics().horizontalAdvance(text) + margins + 4,
+                              kMaxTextWidth);
+    if (bGrowOnly && wanted <= m_text->minimumWidth())
+        return;
+    m_text->setMinimumWidth(wanted);
+}
+
+void StatusBarMgrPlugin::ShowStatusMessage(QString text, QString actionText, int (*action)())
+{
+    // A progress that is open keeps its place; the message follows it.
+    if (m_shown)
+        CloseProgressBar(0, 1, QString(), QString(), 0);
+    m_action = actionText.isEmpty() ? nullptr : action;
+    m_bar->hide();
+    m_cancelButton->hide();
+    m_text->setText(text);
+    m_text->setToolTip(text);
+    fitText(text, false);
+    m_actionButton->setText(actionText);
+    m_actionButton->setVisible(m_action != nullptr);
+    m_actionButton->setEnabled(m_action != nullptr);
+    m_messageShown = true;
+    show();
+}
+
+void StatusBarMgrPlugin::ClearStatusMessage()
+{
+    if (!m_messageShown)
+        return;
+    m_messageShown = false;
+    m_action = nullptr;
+    m_actionButton->hide();
+    m_text->clear();
+    if (!m_shown)
+        hide();
 }
 
 void StatusBarMgrPlugin::retranslate()
 {
     m_cancelButton->setText(Change::tr(QStringLiteral("IDS_CORE_CANCEL")));
+}
+
+void StatusBarMgrPlugin::onActionClicked()
+{
+    if (!m_action)
+        return;
+    int (*action)() = m_action;
+    // Offered once: the message goes with its button.
+    ClearStatusMessage();
+    qCDebug(lcHost) << "status message action chosen";
+    action();
 }
 
 void StatusBarMgrPlugin::onCancelClicked()

@@ -25,11 +25,15 @@ public:
     void SetProgressValue(int position) override;
     void CloseProgressBar(int reserved1, int reserved2, QString text1, QString text2, int reserved3) override;
     void SetProgressText(QString text) override;
+    void ShowStatusMessage(QString text, QString actionText, int (*action)()) override;
+    void ClearStatusMessage() override;
 
     bool IsProgressShown() const { return m_shown; }
+    bool IsMessageShown() const { return m_messageShown; }
     QProgressBar *progressBar() const { return m_bar; }
     QLabel *textLabel() const { return m_text; }
     QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *actionButton() const { return m_actionButton; }
 
     void retranslate();
 
@@ -38,10 +42,17 @@ signals:
 
 private:
     void onCancelClicked();
+    void onActionClicked();
+    // Widens the text to what it holds; it does not shrink while a progress
+    // runs, so that the bar does not jump with each count.
+    void fitText(const QString &text, bool bGrowOnly);
 
     QLabel *m_text = nullptr;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_actionButton = nullptr;
     int (*m_cancel)() = nullptr;
+    int (*m_action)() = nullptr;
     bool m_shown = false;
+    bool m_messageShown = false;
 };

@@ -21,6 +21,12 @@ int countCancel()
     ++g_cancelCalls;
     return 0;
 }
+int g_actionCalls = 0;
+int countAction()
+{
+    ++g_actionCalls;
+    return 0;
+}
 } // namespace
 
 class TestHostStatusBar : public QObject
@@ -36,6 +42,9 @@ private slots:
     void cancelCallsTheFunctionOnce();
     void containerFindsStatusBar();
     void greyedWindowKeepsCancelReachable();
+    void textLaidOutWhole_data();
+    void textLaidOutWhole();
+    void messageWithAction();
 };
 
 void TestHostStatusBar::showProgressBar_data()
@@ -184,6 +193,79 @@ void TestHostStatusBar::greyedWindowKeepsCancelReachable()
     QCOMPARE(widgetUnder(window.pageArea()), window.pageArea());
     window.shutdown();
     CommonUtils::SetShuttingDown(false);
+}
+
+void TestHostStatusBar::textLaidOutWhole_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("later");
+    QTest::newRow("count grows") << QStringLiteral("Deleting entries") << QStringLiteral("Deleting entries  7772/10000");
+    QTest::newRow("long text")
+        << QStringLiteral("x") << QStringLiteral("Deleting entries from the phone, please wait  99999/100000");
+}
+
+void TestHostStatusBar::textLaidOutWhole()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, later);
+    HostWindow window(nullptr);
+    window.resize(1000, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StatusBarMgrPlugin *bar = window.statusBarPlugin();
+    QLabel *label = bar->textLabel();
+    bar->ShowProgressBar(0, 100000, first, true, &countCancel, 0);
+    QTRY_VERIFY(label->isVisible());
+    bar->SetProgressText(later);
+    QTRY_VERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(later),
+                 qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(label->fontMetrics().horizontalAdvance(later))));
+    // A message after the progress is laid out whole too.
+    bar->ShowStatusMessage(later + later.left(10), QString(), nullptr);
+    QTRY_VERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    window.shutdown();
+    CommonUtils::SetShuttingDown(false);
+}
+
+void TestHostStatusBar::messageWithAction()
+{
+    g_actionCalls = 0;
+    QWidget window;
+    auto *bar = new StatusBarMgrPlugin(&window);
+    window.show();
+    IStatusBarUI *ui = bar;
+
+    ui->ShowProgressBar(0, 5, QStringLiteral("x"), true, &countCancel, 0);
+    ui->ShowStatusMessage(QStringLiteral("5 entries deleted"), QStringLiteral("Undo"), &countAction);
+    // The message takes the progress's place.
+    QVERIFY(!bar->IsProgressShown());
+    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->progressBar()->isVisible());
+    QVERIFY(!bar->cancelButton()->isVisible());
+    QCOMPARE(bar->textLabel()->text(), QStringLiteral("5 entries deleted"));
+    QCOMPARE(bar->actionButton()->text(), QStringLiteral("Undo"));
+    QVERIFY(bar->actionButton()->isVisible());
+
+    // The close that ends any later operation leaves it in place.
+    ui->CloseProgressBar(0, 1, QString(), QString(), 0);
+    QVERIFY(bar->isVisible());
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    QCOMPARE(g_actionCalls, 1);
+    // Offered once: the message went with the press.
+    QVERIFY(!bar->IsMessageShown());
+    QVERIFY(!bar->isVisible());
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    QCOMPARE(g_actionCalls, 1);
+
+    // Without an action there is no button; a progress replaces the message.
+    ui->ShowStatusMessage(QStringLiteral("nothing to undo"), QString(), &countAction);
+    QVERIFY(!bar->actionButton()->isVisible());
+    ui->ShowProgressBar(0, 2, QStringLiteral("y"), true, &countCancel, 0);
+    QVERIFY(!bar->IsMessageShown());
+    QVERIFY(bar->progressBar()->isVisible());
+    QCOMPARE(bar->textLabel()->text(), QStringLiteral("y"));
+    ui->ShowStatusMessage(QStringLiteral("z"), QString(), nullptr);
+    ui->ClearStatusMessage();
+    QVERIFY(!bar->isVisible());
 }
 
 QTEST_MAIN(TestHostStatusBar)

@@ -14,6 +14,23 @@ Position position(int pos, bool result, const QString &name, bool finished)
 
 const Position kRunEnd = position(-1, false, QString(), true);
 
+// Where the selection ends when results are applied one at a time: each
+// deleted shown row hands it to the row above it (or the first row).
+int neighbourOneByOne(QList<int> shown, const QList<QPair<bool, int>> &results)
+{
+    int current = -1;
+    for (const auto &result : results) {
+        if (!result.first)
+            continue;
+        const int p = int(shown.indexOf(result.second));
+        if (p >= 0)
+            shown.removeAt(p);
+        if (!shown.isEmpty())
+            current = shown.at(qMax(0, p - 1));
+    }
+    return current;
+}
+
 QString deleting(int done, int total)
 {
     const QString key = total == 1 ? trPlugin("IDS_STR_DELETING") : trPlugin("IDS_STR_DELETINGS");
@@ -44,6 +61,8 @@ private slots:
     void phonePulledOut_data();
     void phonePulledOut();
     void manyDeletionsKeepOrderWithoutResort();
+    void resultsAppliedAsOneBurst_data();
+    void resultsAppliedAsOneBurst();
 
 private:
     // The worker's results, in order, collected on the GUI thread.
@@ -394,6 +413,84 @@ void TestDeletion::manyDeletionsKeepOrderWithoutResort()
     QCOMPARE(f.shownIids().first(), shown.last());
     f.panel->SortCalendar(0);
     QCOMPARE(f.shownIids(), shown.mid(150));
+}
+
+
+void TestDeletion::resultsAppliedAsOneBurst_data()
+{
+    QTest::addColumn<QString>("search");
+    // Rows of the model (read order), and whether the phone took each.
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QList<bool>>("taken");
+    QTest::newRow("adjacent and apart") << QString() << QList<int>{3, 4, 5, 12, 20, 21} << QList<bool>(6, true);
+    QTest::newRow("last refused") << QString() << QList<int>{8, 2, 15} << QList<bool>{true, true, false};
+    QTest::newRow("hidden by the search")
+        << QStringLiteral("Entry 1") << QList<int>{0, 11, 12, 25, 13} << QList<bool>(5, true);
+    QTest::newRow("the first row") << QString() << QList<int>{0, 29} << QList<bool>{true, true};
+}
+
+void TestDeletion::resultsAppliedAsOneBurst()
+{
+    QFETCH(QString, search);
+    QFETCH(QList<int>, rows);
+    QFETCH(QList<bool>, taken);
+    f.addNumbered(30);
+    QVERIFY(f.load());
+    if (!search.isEmpty())
+        f.search->setText(search);
+    QList<QPair<bool, int>> results;
+    for (int i = 0; i < rows.size(); ++i)
+        results.append({taken.at(i), f.modelIids().at(rows.at(i))});
+    const QList<int> shownBefore = f.shownIids();
+    const int expectedCurrent = neighbourOneByOne(shownBefore, results);
+    const QList<int> before = f.modelIids();
+    QSet<int> expectedRows(before.begin(), before.end());
+    for (const auto &result : std::as_const(results)) {
+        if (result.first)
+            expectedRows.remove(result.second);
+    }
+    f.select({1, 2});
+
+    QList<int> announced; // what the detail panel is told to show
+    QObject guard;
+    connect(f.panel, &CCalendarUIList::CalendarDetialChange, &guard, [&] { announced << f.currentIid(); });
+    QSignalSpy counts(f.model, &CalendarListModel::signRecordsCount);
+    QSignalSpy removals(f.model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy deleted(f.panel, &CCalendarUIList::signRecordsDeleted);
+    QSignalSpy pos(f.panel, &CCalendarUIList::SetProgressPossion);
+    // The results as the worker's queue delivers them: all there at once.
+    for (const auto &result : std::as_const(results))
+        f.panel->onDeleteResult(result.first, result.second);
+    QCOMPARE(f.model->rowCount(), 30); // nothing applied before the queue is through
+    QTRY_COMPARE(pos.count(), results.size());
+
+    const QList<int> left = f.modelIids();
+    QCOMPARE(QSet<int>(left.begin(), left.end()), expectedRows);
+    QCOMPARE(deleted.count(), 1);
+    // Adjacent rows of the model went in one removal.
+    QList<int> sorted;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (taken.at(i))
+            sorted << rows.at(i);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    int runs = 0;
+    for (int i = 0; i < sorted.size(); ++i)
+        runs += (i == 0 || sorted.at(i) != sorted.at(i - 1) + 1) ? 1 : 0;
+    QCOMPARE(removals.count(), runs);
+    // The detail is told only of the record the last result left current
+    // (as one result at a time would have); the count is told the final
+    // figure only, not once per record.
+    QVERIFY(!announced.isEmpty());
+    QCOMPARE(QSet<int>(announced.begin(), announced.end()), QSet<int>{expectedCurrent});
+    QVERIFY(counts.count() <= 2);
+    for (const QList<QVariant> &count : std::as_const(counts))
+        QCOMPARE(count.at(1).toInt(), f.proxy->rowCount());
+    QCOMPARE(f.currentIid(), expectedCurrent);
+    QCOMPARE(f.selectedIids(), QList<int>{expectedCurrent});
+    for (int i = 0; i < results.size(); ++i)
+        QCOMPARE(pos.at(i).at(1).toBool(), results.at(i).first);
+    QVERIFY(f.shownInOrder());
 }
 
 QTEST_MAIN(TestDeletion)

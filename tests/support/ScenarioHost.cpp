@@ -185,8 +185,15 @@ void ScenarioHost::type(QWidget *target, const QString &text)
 
 void ScenarioHost::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers)
 {
-    if (target)
-        QTest::keyClick(target, Qt::Key(key), modifiers);
+    if (!target)
+        return;
+    // A user types into the window in front: shortcuts need it active.
+    QWidget *window = target->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window);
+    }
+    QTest::keyClick(target, Qt::Key(key), modifiers);
 }
 
 bool ScenarioHost::clickRow(const QString &title, Qt::KeyboardModifiers modifiers)
@@ -284,8 +291,12 @@ QList<StoredRecord> ScenarioHost::store()
                             if (KOVA_CalSrv_RecordSet_GetValueByField(set, field, occurrence, index, &type, &subType,
                                                                       &param, &value) != 0)
                                 break;
-                            takeText(param);
+                            const QString paramText = takeText(param);
                             record.fields[QString::fromLatin1(field)] << takeText(value);
+                            // The occurrence's type, subtype and parameter, once per occurrence.
+                            if (index == 0)
+                                record.forms[QString::fromLatin1(field)]
+                                    << QStringLiteral("%1 %2 %3").arg(type).arg(subType).arg(paramText);
                         }
                         if (index == 0)
                             break;

@@ -33,6 +33,8 @@ struct StoredRecord
 {
     int id = -1;
     QMap<QString, QStringList> fields;
+    // Beside each value: its occurrence's type, subtype and parameter text.
+    QMap<QString, QStringList> forms;
     QString value(const QString &field) const { return fields.value(field).value(0); }
 };
 
