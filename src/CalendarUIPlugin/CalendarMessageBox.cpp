@@ -19,11 +19,12 @@ void Warn(QWidget *parent, const QString &text, Style style)
                              plain ? kPlainFlags : kOnTopFlags, QString(), true, true, nullptr);
 }
 
-bool Ask(QWidget *parent, const QString &text, const QString &firstKey, const QString &secondKey)
+bool Ask(QWidget *parent, const QString &text, const QString &firstKey, const QString &secondKey,
+         const QString &informativeText)
 {
-    const int answer =
-        CommonUtils::ShowMessage(QMessageBox::Question, parent, CalendarTr("IDS_CORE_PROMPT"), text, firstKey,
-                                 secondKey, QString(), false, kOnTopFlags, QString(), true, true, nullptr);
+    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, parent, CalendarTr("IDS_CORE_PROMPT"), text,
+                                                firstKey, secondKey, QString(), false, kOnTopFlags, QString(), true,
+                                                true, nullptr, informativeText);
     return answer == QMessageBox::Ok;
 }
 

@@ -18,7 +18,9 @@ enum Style {
 
 // A warning with an OK button; text is translated already.
 CALENDARUI_EXPORT void Warn(QWidget *parent, const QString &text, Style style = StaysOnTop);
-// A question with two answers (button keys); true for the first.
-CALENDARUI_EXPORT bool Ask(QWidget *parent, const QString &text, const QString &firstKey, const QString &secondKey);
+// A question with two answers (button keys), with a second line of text
+// where one is given; true for the first.
+CALENDARUI_EXPORT bool Ask(QWidget *parent, const QString &text, const QString &firstKey, const QString &secondKey,
+                           const QString &informativeText = QString());
 
 } // namespace CalendarMessageBox

@@ -4,6 +4,7 @@
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
 #include "CalendarLog.h"
+#include "CalendarMessageBox.h"
 #include "CalendarUIThread.h"
 #include "SearchLineEdit.h"
 
@@ -21,14 +22,6 @@
 #include <utility>
 
 namespace {
-const QString kContext = QStringLiteral("CalendarUIPlugin");
-
-QString trc(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), kContext);
-}
-
-constexpr Qt::WindowFlags kBoxFlags = Qt::Popup | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint;
 constexpr int kSearchRoleOffset = 99;
 
 // Changes of these roles alone move no row in or out of the filter and leave
@@ -237,18 +230,17 @@ void CCalendarUIList::SetTopWidget(QWidget *pTopWidget)
 
 void CCalendarUIList::SetLanguage()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSearchEdit || !m_pListView) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pSearchEdit->SetDefaultText(trc("IDS_CORE_SEARCH"), true);
+    m_pSearchEdit->SetDefaultText(CalendarTr("IDS_CORE_SEARCH"), true);
     m_pListView->SetLanguage();
     if (m_pListModel)
         m_pListModel->RetranslateStates();
     // A text filter set from outside compares with the translated all-text.
     m_filterCurrent = false;
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::SetDefaultAccount(const QString &strAccount)
@@ -330,7 +322,7 @@ void CCalendarUIList::requestStop()
 
 void CCalendarUIList::UpdateList(bool bStart)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel || !m_pThread) {
         CAL_LOG_ARG_NULL();
         return;
@@ -348,12 +340,11 @@ void CCalendarUIList::UpdateList(bool bStart)
                            [](const PendingOperation &op) { return op.operation == CCalendarUIThread::OP_READ; }),
             m_pending.end());
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::beginReadCalendarThread()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pThread || !m_pSearchEdit) {
         CAL_LOG_ARG_NULL();
         return;
@@ -362,7 +353,8 @@ void CCalendarUIList::beginReadCalendarThread()
     if (busy)
         requestStop();
     // From the working directory, like the page's other images
-    CommonUtils::ShowMessage(this, trc("IDS_CORE_REFRESH_TEXT"), QStringLiteral("skin/default/images/refresh.gif"), 0);
+    CommonUtils::ShowMessage(this, CalendarTr("IDS_CORE_REFRESH_TEXT"),
+                             QStringLiteral("skin/default/images/refresh.gif"), 0);
     m_busyShown = true;
     emit signReadingChanged(true);
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
@@ -376,7 +368,6 @@ void CCalendarUIList::beginReadCalendarThread()
     } else {
         startWorker(CCalendarUIThread::OP_READ, {});
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &records)
@@ -426,7 +417,7 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
 
 void CCalendarUIList::onRefindCalendar()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (m_bDestroying)
         return;
     if (!m_pSearchEdit || !m_pListModel || !m_pListView) {
@@ -438,7 +429,6 @@ void CCalendarUIList::onRefindCalendar()
     if (!text.isEmpty() || !m_account.isEmpty())
         onFindCalendar(text);
     emit signOnCalendarThreadFinish(true);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::finishVisibleRun()
@@ -463,7 +453,7 @@ void CCalendarUIList::finishVisibleRun()
 
 void CCalendarUIList::onThreadFinish()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (m_bDestroying)
         return;
     if (!m_pThread) {
@@ -486,12 +476,11 @@ void CCalendarUIList::onThreadFinish()
         else
             startWorker(next.operation, next.records);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onUpdateFail()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (m_bDestroying)
         return;
     if (!m_pThread) {
@@ -505,15 +494,12 @@ void CCalendarUIList::onUpdateFail()
         return;
     }
     finishVisibleRun();
-    CommonUtils::ShowMessage(QMessageBox::Warning, this, trc("IDS_CORE_PROMPT"), trc("IDS_CORE_REFRESH_FAIL"),
-                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), false, kBoxFlags, QString(), true,
-                             true, nullptr);
-    CAL_LOG_LEAVE();
+    CalendarMessageBox::Warn(this, CalendarTr("IDS_CORE_REFRESH_FAIL"));
 }
 
 void CCalendarUIList::onStopThread()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (m_bDestroying)
         return;
     if (!m_pThread) {
@@ -528,7 +514,6 @@ void CCalendarUIList::onStopThread()
         m_pending.clear();
     }
     requestStop();
-    CAL_LOG_LEAVE();
 }
 
 // ---------------------------------------------------------------- search, filters, order
@@ -551,7 +536,7 @@ int CCalendarUIList::onFindCalendar(const QString &stringFilter)
 
 int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool bDefer)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel || !m_pSortFilterModel || !m_pListView) {
         CAL_LOG_ARG_NULL();
         return 0;
@@ -593,13 +578,12 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
         emit CalendarDetialChange();
         emit signEditDeleteCalendar(true);
     }
-    CAL_LOG_LEAVE();
     return n;
 }
 
 void CCalendarUIList::SetAccountInformation(const QString &strAccount)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSearchEdit || !m_pSortFilterModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -608,12 +592,11 @@ void CCalendarUIList::SetAccountInformation(const QString &strAccount)
     m_pSortFilterModel->SetAccountFilter(strAccount);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
     SortCalendar(0);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::SetRecortType(int iType)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSortFilterModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -624,7 +607,6 @@ void CCalendarUIList::SetRecortType(int iType)
     m_pSortFilterModel->SetRecordStateFilter(iType == RecordStatePending || iType == RecordStateDone ? iType : 0);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
     SortCalendar(0);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::sortProxy(Qt::SortOrder order, bool bThroughView)
@@ -685,7 +667,7 @@ void CCalendarUIList::ClearViewSelect()
 
 void CCalendarUIList::onShowCalendarDetail(const QModelIndex &selectedIndex)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -694,12 +676,11 @@ void CCalendarUIList::onShowCalendarDetail(const QModelIndex &selectedIndex)
     if (m_detailOnClick)
         emit CalendarDetialChange();
     m_detailOnClick = true;
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onShowCalendarDetailCurrentChange()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListView || !m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -718,7 +699,6 @@ void CCalendarUIList::onShowCalendarDetailCurrentChange()
     m_detailOnClick = false;
     emit CalendarDetialChange();
     emit signEditDeleteCalendar(count == 1);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onEmptyAreaPressed()
@@ -733,7 +713,7 @@ void CCalendarUIList::onEmptyAreaPressed()
 
 void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedIndex, bool bSelected)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSearchEdit || !m_pListView || !m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -773,7 +753,6 @@ void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedInde
     emit CalendarDetialChange();
     m_pListView->SetViewSelectIndex(selectedIndex);
     m_detailOnClick = true;
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onEditCalendarContent(int miid)
@@ -817,7 +796,7 @@ void CCalendarUIList::SelectRecordByIID(int iid)
 
 void CCalendarUIList::onDeleteRecords()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pThread || !m_pListView) {
         CAL_LOG_ARG_NULL();
         return;
@@ -826,12 +805,11 @@ void CCalendarUIList::onDeleteRecords()
     m_pListView->GetSelectedCalendarRecord(&records);
     if (!records.isEmpty())
         deleteRecords(records);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onDeleteRecordsByID(int miid)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -841,7 +819,6 @@ void CCalendarUIList::onDeleteRecordsByID(int miid)
     m_pListModel->GetRecordByIID(miid, &record);
     if (record.iid != -1)
         deleteRecords({record});
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::deleteRecords(const QList<CalendarRecord> &records)
@@ -849,12 +826,11 @@ void CCalendarUIList::deleteRecords(const QList<CalendarRecord> &records)
     const int n = records.size();
     if (n == 0)
         return;
-    const QString count = n > 1 ? trc("IDS_STR_DELETE_COUNT").arg(n) : QString();
-    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, trc("IDS_CORE_PROMPT"),
-                                                trc(n == 1 ? "IDS_STR_DELETE_ITEM" : "IDS_STR_DELETE_ITEMS"),
-                                                QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"),
-                                                QString(), false, kBoxFlags, QString(), true, true, nullptr, count);
-    if (answer != QMessageBox::Ok || m_bDestroying || !m_pThread)
+    const QString count = n > 1 ? CalendarTr("IDS_STR_DELETE_COUNT").arg(n) : QString();
+    const bool confirmed =
+        CalendarMessageBox::Ask(this, CalendarTr(n == 1 ? "IDS_STR_DELETE_ITEM" : "IDS_STR_DELETE_ITEMS"),
+                                QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"), count);
+    if (!confirmed || m_bDestroying || !m_pThread)
         return;
     if (IsWorkerBusy()) {
         // The running worker would ignore a second start; the deletion runs
@@ -876,7 +852,7 @@ void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
     m_deleteResults.clear();
     m_deletionRunning = true;
     emit signDeletionStarting(records);
-    emit ShowProgress(0, n, trc(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
+    emit ShowProgress(0, n, CalendarTr(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
     startWorker(CCalendarUIThread::OP_DELETE, records);
 }
 
@@ -929,10 +905,10 @@ void CCalendarUIList::applyDeleteResults()
         ++m_deletedCount;
         QString text;
         if (m_deleteTotal == 1)
-            text = trc("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) +
+            text = CalendarTr("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) +
                    QStringLiteral("/1");
         else if (m_deleteTotal > 1)
-            text = trc("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) +
+            text = CalendarTr("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) +
                    QLatin1Char('/') + QString::number(m_deleteTotal);
         emit SetProgressPossion(m_deletedCount, result.first, text, m_deletedCount == m_deleteTotal);
     }
