@@ -149,14 +149,14 @@ bool IsWeekend(const QDate &date)
     return date.dayOfWeek() >= 6;
 }
 
-int RowToKind(int row, const QDate &start)
+Kind RowToKind(int row, const QDate &start)
 {
-    return (IsWeekend(start) && row > 2) ? row + 1 : row;
+    return Kind((IsWeekend(start) && row >= EveryTwoWeeksWorkday) ? row + 1 : row);
 }
 
-int KindToRow(int kind, const QDate &start)
+int KindToRow(Kind kind, const QDate &start)
 {
-    return (IsWeekend(start) && kind > 3) ? kind - 1 : kind;
+    return (IsWeekend(start) && kind > EveryTwoWeeksWorkday) ? kind - 1 : kind;
 }
 
 bool UsesConcatenatedForms()

@@ -34,6 +34,10 @@ const int kRowWidth = 305;
 const int kRemindAreaWidth = 311;
 const int kPopupPadding = 24;
 const int kNotesRowHeight = 80;
+// The repeat selector has a row for every kind; a weekend start drops the
+// kind-3 row (two-weekly on workdays) unless it is the chosen one.
+const int kRepeatRowsOfAllKinds = CalendarRepeatRule::Yearly + 1;
+const int kRepeatRowsWithoutTwoWeekWorkday = kRepeatRowsOfAllKinds - 1;
 const QTime kUntickedStart(9, 0);
 
 // Local wall-clock order of two moments, as the user reads them.
@@ -390,7 +394,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_strTitle.clear();
     m_strDescription.clear();
     m_strLocation.clear();
-    m_iRepeatKind = 0;
+    m_iRepeatKind = CalendarRepeatRule::Once;
     m_bAllday = false;
     m_bRemindMessageAllowed = true;
     QDate today;
@@ -439,7 +443,7 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
             } else if (name == CalendarFieldName::EndTime) {
                 readStoredMoment(value, m_endDate, m_endTime, &m_filledEnd);
             } else if (name == CalendarFieldName::Repeat) {
-                m_iRepeatKind = GetRepeatIndex(value);
+                m_iRepeatKind = CalendarRepeatRule::Kind(GetRepeatIndex(value));
             } else if (name == CalendarFieldName::AllDay) {
                 m_bAllday = value.toInt(nullptr, 10) != 0;
             } else if (name == CalendarFieldName::Alarm) {
@@ -590,7 +594,7 @@ void CCalendarUIDetailEdit::GetWeekOfMonth(const QDate &date, int &n, int &w)
 
 void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
 {
-    if (!m_pRepeatCombo || m_pRepeatCombo->count() < 8) {
+    if (!m_pRepeatCombo || m_pRepeatCombo->count() < kRepeatRowsWithoutTwoWeekWorkday) {
         CAL_LOG_ARG_NULL();
         return;
     }
@@ -604,7 +608,7 @@ void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
     const QString open = QStringLiteral("(");
     const QString close = QStringLiteral(")");
 
-    QStringList labels; // kinds 4 to 8
+    QStringList labels; // EveryWeek to Yearly
     if (CalendarRepeatRule::UsesConcatenatedForms()) {
         labels << CalendarTr("IDS_STR_EVERY_WEEK") + open + weekday + close
                << CalendarTr("IDS_STR_EVERY_TWO_WEEKS") + open + weekday + close
@@ -621,36 +625,43 @@ void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
     // The chosen kind stays what it is and is only relabelled for the new
     // start; the kind-3 row, which a weekend start has no use for, stays
     // while it is the chosen one.
-    const int kind = m_iRepeatKind;
+    using namespace CalendarRepeatRule;
+    const Kind kind = m_iRepeatKind;
     const bool weekend = w >= 6;
-    const bool kind3Row = !weekend || kind == CalendarRepeatRule::EveryTwoWeeksWorkday;
+    const bool kind3Row = !weekend || kind == EveryTwoWeeksWorkday;
     m_bRelabelling = true;
-    if (kind3Row && m_pRepeatCombo->count() != 9)
-        m_pRepeatCombo->insertItem(3, QString());
-    else if (!kind3Row && m_pRepeatCombo->count() == 9)
-        m_pRepeatCombo->removeItem(3);
-    m_pRepeatCombo->setItemText(0, CalendarTr("IDS_STR_ONCE"));
-    m_pRepeatCombo->setItemText(1, CalendarTr("IDS_STR_EVERYDAY"));
-    m_pRepeatCombo->setItemText(2, weekend ? CalendarTr("IDS_STR_WEEKEND") : CalendarTr("IDS_STR_WORKDAY"));
-    int firstLabelRow = 3;
+    // While every kind has a row, a kind's row is its number.
+    if (kind3Row && m_pRepeatCombo->count() != kRepeatRowsOfAllKinds)
+        m_pRepeatCombo->insertItem(EveryTwoWeeksWorkday, QString());
+    else if (!kind3Row && m_pRepeatCombo->count() == kRepeatRowsOfAllKinds)
+        m_pRepeatCombo->removeItem(EveryTwoWeeksWorkday);
+    m_pRepeatCombo->setItemText(repeatRowOfKind(Once), CalendarTr("IDS_STR_ONCE"));
+    m_pRepeatCombo->setItemText(repeatRowOfKind(EveryDay), CalendarTr("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->setItemText(repeatRowOfKind(WorkdayOrWeekend),
+                                weekend ? CalendarTr("IDS_STR_WEEKEND") : CalendarTr("IDS_STR_WORKDAY"));
     if (kind3Row)
-        m_pRepeatCombo->setItemText(firstLabelRow++, CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
+        m_pRepeatCombo->setItemText(repeatRowOfKind(EveryTwoWeeksWorkday),
+                                    CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
     for (int i = 0; i < labels.size(); ++i)
-        m_pRepeatCombo->setItemText(firstLabelRow + i, labels.at(i));
+        m_pRepeatCombo->setItemText(repeatRowOfKind(Kind(EveryWeek + i)), labels.at(i));
     m_pRepeatCombo->setCurrentIndex(repeatRowOfKind(kind));
     m_bRelabelling = false;
     fitRepeatPopup();
 }
 
-int CCalendarUIDetailEdit::repeatKindOfRow(int row) const
+CalendarRepeatRule::Kind CCalendarUIDetailEdit::repeatKindOfRow(int row) const
 {
-    // Without the kind-3 row every row from 3 on stands one kind further.
-    return (m_pRepeatCombo->count() < 9 && row > 2) ? row + 1 : row;
+    // Without the kind-3 row every row from its place on stands one kind further.
+    const bool shifted =
+        m_pRepeatCombo->count() < kRepeatRowsOfAllKinds && row >= CalendarRepeatRule::EveryTwoWeeksWorkday;
+    return CalendarRepeatRule::Kind(shifted ? row + 1 : row);
 }
 
-int CCalendarUIDetailEdit::repeatRowOfKind(int kind) const
+int CCalendarUIDetailEdit::repeatRowOfKind(CalendarRepeatRule::Kind kind) const
 {
-    return (m_pRepeatCombo->count() < 9 && kind > 3) ? kind - 1 : kind;
+    const bool shifted =
+        m_pRepeatCombo->count() < kRepeatRowsOfAllKinds && kind > CalendarRepeatRule::EveryTwoWeeksWorkday;
+    return shifted ? kind - 1 : kind;
 }
 
 void CCalendarUIDetailEdit::onRepeatRowChange(int row)

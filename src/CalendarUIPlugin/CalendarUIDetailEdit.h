@@ -5,6 +5,7 @@
 // in local time; stored texts are UTC.
 
 #include "CalendarGlobal.h"
+#include "CalendarRepeatRule.h"
 #include "CalendarTypes.h"
 
 #include <QDate>
@@ -125,8 +126,8 @@ private:
     void deleteRemind(int row);
     void resizeRemindArea();
     // Rows and kinds of the repeat selector as it is laid out now.
-    int repeatKindOfRow(int row) const;
-    int repeatRowOfKind(int kind) const;
+    CalendarRepeatRule::Kind repeatKindOfRow(int row) const;
+    int repeatRowOfKind(CalendarRepeatRule::Kind kind) const;
     void fitRepeatPopup();
     int effectiveRemindRows() const;
 
@@ -149,7 +150,7 @@ private:
     int m_iMaxRemindCount = RemindRowCount;
     bool m_bAllday = false;
     bool m_bRemindMessageAllowed = true;
-    int m_iRepeatKind = 0;
+    CalendarRepeatRule::Kind m_iRepeatKind = CalendarRepeatRule::Once;
     bool m_bFilled = false;
     bool m_bChanged = false;
     bool m_bRelabelling = false;

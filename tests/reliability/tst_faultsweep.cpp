@@ -369,7 +369,7 @@ void TestFaultSweep::sweep()
                              call.startsWith("KOVA_CalSrv_Record_Set") || call == write;
         int wantedRc = 0;
         if (refused)
-            wantedRc = op == Update ? 1 : (call == write && result == KOVA_ERR_STORE_FULL ? 20 : -1);
+            wantedRc = op == Update ? 1 : (call == write && result == KOVA_ERR_STORE_FULL ? KOVA_ERR_STORE_FULL : -1);
         QCOMPARE(got.rc, wantedRc);
         QCOMPARE(got.store, refused ? m_before : clean.store);
         break;
