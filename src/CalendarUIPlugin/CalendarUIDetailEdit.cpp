@@ -387,6 +387,22 @@ void CCalendarUIDetailEdit::initConnectSignalSlot()
 void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
 {
     CAL_LOG_ENTER();
+    QDate today;
+    QTime now;
+    currentMinute(today, now);
+    resetContent(record, today, now);
+    if (record.details.isEmpty())
+        fillNewEntry(today, now);
+    else
+        readFields(record.details, today, now);
+    m_rememberStartTime = m_startTime;
+    m_rememberEndTime = m_endTime;
+    showValues();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::resetContent(const CalendarRecord &record, const QDate &today, const QTime &now)
+{
     m_bFilled = false;
     m_iRecordId = record.iid;
     m_fieldList = record.details;
@@ -397,9 +413,6 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_iRepeatKind = CalendarRepeatRule::Once;
     m_bAllday = false;
     m_bRemindMessageAllowed = true;
-    QDate today;
-    QTime now;
-    currentMinute(today, now);
     m_startDate = m_endDate = today;
     m_startTime = m_endTime = now;
     m_filledStart = m_filledEnd = FilledMoment();
@@ -412,70 +425,79 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
         m_filledRemind[i] = FilledMoment();
         showRemindRow(i, false);
     }
+}
 
-    if (record.details.isEmpty()) {
-        // A new entry takes the next full hour and lasts one hour.
-        const QDateTime start = QDateTime(today, QTime(now.hour(), 0)).addSecs(3600);
-        const QDateTime end = start.addSecs(3600);
-        m_startDate = start.date();
-        m_startTime = start.time();
-        m_endDate = end.date();
-        m_endTime = end.time();
-        m_pRemindArea->show();
-        setRemindRow(0, m_startDate, m_startTime);
-        showRemindRow(0, true);
-        m_iVisibleRemindCount = 1;
-    } else {
-        m_pAddRemindButton->setEnabled(true);
-        m_iVisibleRemindCount = 0;
-        m_pRemindArea->hide();
-        for (const CalendarRecordDetail &detail : record.details) {
-            const QString value = detail.values.value(0);
-            const QString &name = detail.name;
-            if (name == CalendarFieldName::Title) {
-                m_strTitle = value;
-            } else if (name == CalendarFieldName::Location) {
-                m_strLocation = value;
-            } else if (name == CalendarFieldName::Summary) {
-                m_strDescription = value;
-            } else if (name == CalendarFieldName::StartTime) {
-                readStoredMoment(value, m_startDate, m_startTime, &m_filledStart);
-            } else if (name == CalendarFieldName::EndTime) {
-                readStoredMoment(value, m_endDate, m_endTime, &m_filledEnd);
-            } else if (name == CalendarFieldName::Repeat) {
-                m_iRepeatKind = CalendarRepeatRule::Kind(GetRepeatIndex(value));
-            } else if (name == CalendarFieldName::AllDay) {
-                m_bAllday = value.toInt(nullptr, 10) != 0;
-            } else if (name == CalendarFieldName::Alarm) {
-                // A later "alarm" replaces an earlier one.
-                m_pRemindArea->show();
-                for (int i = 0; i < RemindRowCount; ++i)
-                    showRemindRow(i, false);
-                const int count = qMin<int>(detail.values.size(), RemindRowCount);
-                m_extraAlarms = detail.values.mid(count);
-                for (int j = 0; j < count; ++j) {
-                    QDate date = today;
-                    QTime time = now;
-                    readStoredMoment(detail.values.at(j), date, time, &m_filledRemind[j]);
-                    m_pRemindDateEdit[j]->setEnabled(true);
-                    m_pRemindTimeEdit[j]->setEnabled(true);
-                    setRemindRow(j, date, time);
-                    showRemindRow(j, true);
-                }
-                m_iVisibleRemindCount = count;
-                if (m_iVisibleRemindCount >= effectiveRemindRows())
-                    m_pAddRemindButton->setEnabled(false);
-                resizeRemindArea();
-            } else if (name != CalendarFieldName::Account) {
-                // Not on the form, but part of the entry: written back unchanged.
-                m_otherFields.append(detail);
-            }
+void CCalendarUIDetailEdit::fillNewEntry(const QDate &today, const QTime &now)
+{
+    // A new entry takes the next full hour and lasts one hour.
+    const QDateTime start = QDateTime(today, QTime(now.hour(), 0)).addSecs(3600);
+    const QDateTime end = start.addSecs(3600);
+    m_startDate = start.date();
+    m_startTime = start.time();
+    m_endDate = end.date();
+    m_endTime = end.time();
+    m_pRemindArea->show();
+    setRemindRow(0, m_startDate, m_startTime);
+    showRemindRow(0, true);
+    m_iVisibleRemindCount = 1;
+}
+
+void CCalendarUIDetailEdit::readFields(const QList<CalendarRecordDetail> &details, const QDate &today, const QTime &now)
+{
+    m_pAddRemindButton->setEnabled(true);
+    m_iVisibleRemindCount = 0;
+    m_pRemindArea->hide();
+    for (const CalendarRecordDetail &detail : details) {
+        const QString value = detail.values.value(0);
+        const QString &name = detail.name;
+        if (name == CalendarFieldName::Title) {
+            m_strTitle = value;
+        } else if (name == CalendarFieldName::Location) {
+            m_strLocation = value;
+        } else if (name == CalendarFieldName::Summary) {
+            m_strDescription = value;
+        } else if (name == CalendarFieldName::StartTime) {
+            readStoredMoment(value, m_startDate, m_startTime, &m_filledStart);
+        } else if (name == CalendarFieldName::EndTime) {
+            readStoredMoment(value, m_endDate, m_endTime, &m_filledEnd);
+        } else if (name == CalendarFieldName::Repeat) {
+            m_iRepeatKind = CalendarRepeatRule::Kind(GetRepeatIndex(value));
+        } else if (name == CalendarFieldName::AllDay) {
+            m_bAllday = value.toInt(nullptr, 10) != 0;
+        } else if (name == CalendarFieldName::Alarm) {
+            readAlarms(detail.values, today, now);
+        } else if (name != CalendarFieldName::Account) {
+            // Not on the form, but part of the entry: written back unchanged.
+            m_otherFields.append(detail);
         }
     }
+}
 
-    m_rememberStartTime = m_startTime;
-    m_rememberEndTime = m_endTime;
+void CCalendarUIDetailEdit::readAlarms(const QList<QString> &alarms, const QDate &today, const QTime &now)
+{
+    // A later "alarm" replaces an earlier one.
+    m_pRemindArea->show();
+    for (int i = 0; i < RemindRowCount; ++i)
+        showRemindRow(i, false);
+    const int count = qMin<int>(alarms.size(), RemindRowCount);
+    m_extraAlarms = alarms.mid(count);
+    for (int j = 0; j < count; ++j) {
+        QDate date = today;
+        QTime time = now;
+        readStoredMoment(alarms.at(j), date, time, &m_filledRemind[j]);
+        m_pRemindDateEdit[j]->setEnabled(true);
+        m_pRemindTimeEdit[j]->setEnabled(true);
+        setRemindRow(j, date, time);
+        showRemindRow(j, true);
+    }
+    m_iVisibleRemindCount = count;
+    if (m_iVisibleRemindCount >= effectiveRemindRows())
+        m_pAddRemindButton->setEnabled(false);
+    resizeRemindArea();
+}
 
+void CCalendarUIDetailEdit::showValues()
+{
     // A text edit lays a long unbroken text out in time that grows with the
     // square of its length (minutes for a megabyte); no phone field holds more
     // than a fraction of this, and saving cuts to the field's length anyway.
@@ -512,7 +534,6 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_bFilled = true;
     if (!m_pAddRemindButton->isEnabled() && m_iVisibleRemindCount < effectiveRemindRows())
         m_pAddRemindButton->setEnabled(true);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailEdit::GetRecordContent(CalendarRecord &record)

@@ -107,6 +107,13 @@ private:
     // Reads a stored text into a local date and time; false (and nothing
     // changed) when the text holds no valid moment.
     bool readStoredMoment(const QString &text, QDate &date, QTime &time, FilledMoment *filled);
+    // SetRecordContent's steps: forget the last record, take a new entry's
+    // times or the record's fields, then show them (clamped and capped).
+    void resetContent(const CalendarRecord &record, const QDate &today, const QTime &now);
+    void fillNewEntry(const QDate &today, const QTime &now);
+    void readFields(const QList<CalendarRecordDetail> &details, const QDate &today, const QTime &now);
+    void readAlarms(const QList<QString> &alarms, const QDate &today, const QTime &now);
+    void showValues();
     QString storedText(const QDate &date, const QTime &time, const FilledMoment &filled) const;
 
     // The coupling of start, end and reminders. Setting an edit from code runs
