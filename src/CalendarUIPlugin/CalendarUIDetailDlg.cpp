@@ -306,67 +306,68 @@ void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
         CAL_LOG_ARG_NULL();
         return;
     }
-    QString title;
-    QString location;
-    QString start;
-    QString end;
-    QString rawEnd;
-    QString summary;
-    QString repeat;
-    QString remind;
-    bool allday = false;
     // The account belongs to this record only; one without "x_account" must
     // not be saved under the account of the record shown before it.
     m_strRecordAccount.clear();
+    showValues(readShownValues(record));
+}
 
+CCalendarUIDetailDlg::ShownValues CCalendarUIDetailDlg::readShownValues(const CalendarRecord &record)
+{
+    ShownValues v;
+    QString rawEnd;
     for (const CalendarRecordDetail &detail : record.details) {
         const QString value = detail.values.value(0);
         const QString &name = detail.name;
         if (name == CalendarFieldName::Title) {
-            title = value.isEmpty() ? CalendarTr("IDS_STR_NO_TITLE") : value;
+            v.title = value.isEmpty() ? CalendarTr("IDS_STR_NO_TITLE") : value;
         } else if (name == CalendarFieldName::Location) {
-            location = value;
+            v.location = value;
         } else if (name == CalendarFieldName::Summary) {
-            summary = value;
+            v.summary = value;
         } else if (name == CalendarFieldName::StartTime) {
-            start = CommonUtils::GetDateTimeStringFromString(value);
+            v.start = CommonUtils::GetDateTimeStringFromString(value);
         } else if (name == CalendarFieldName::EndTime) {
-            end = CommonUtils::GetDateTimeStringFromString(value);
+            v.end = CommonUtils::GetDateTimeStringFromString(value);
             rawEnd = value;
         } else if (name == CalendarFieldName::AllDay) {
-            allday = value.toInt(nullptr, 10) != 0;
+            v.allday = value.toInt(nullptr, 10) != 0;
         } else if (name == CalendarFieldName::Repeat) {
-            repeat = value.isEmpty() ? QString() : GetRepeatDescription(value);
+            v.repeat = value.isEmpty() ? QString() : GetRepeatDescription(value);
         } else if (name == CalendarFieldName::Alarm) {
             QStringList lines;
             for (const QString &alarm : detail.values)
                 lines << CommonUtils::GetDateTimeStringFromString(alarm);
-            remind = lines.join(QStringLiteral("\r\n"));
+            v.remind = lines.join(QStringLiteral("\r\n"));
         } else if (name == CalendarFieldName::Account) {
             m_strRecordAccount = value;
         }
     }
-    if (allday) {
-        const int blank = start.indexOf(QLatin1Char(' '));
+    if (v.allday) {
+        const int blank = v.start.indexOf(QLatin1Char(' '));
         if (blank >= 0)
-            start = start.left(blank);
-        end = GetAllDayEndDate(rawEnd);
+            v.start = v.start.left(blank);
+        v.end = GetAllDayEndDate(rawEnd);
     }
+    return v;
+}
 
-    m_pTitleLabel->setText(shownText(title));
+void CCalendarUIDetailDlg::showValues(const ShownValues &v)
+{
+    m_pTitleLabel->setText(shownText(v.title));
     m_pTitleLabel->adjustSize();
-    m_pLocationLabel->setText(shownText(location));
-    m_pStartLabel->setText(start);
-    m_pEndLabel->setText(end);
-    m_pSummaryLabel->setText(shownText(summary));
-    m_pRepeatLabel->setText(shownText(repeat));
-    m_pRemindLabel->setText(shownText(remind));
-    m_pLocationWidget->setVisible(!location.isEmpty());
-    m_pAlldayWidget->setVisible(allday);
+    m_pLocationLabel->setText(shownText(v.location));
+    m_pStartLabel->setText(v.start);
+    m_pEndLabel->setText(v.end);
+    m_pSummaryLabel->setText(shownText(v.summary));
+    m_pRepeatLabel->setText(shownText(v.repeat));
+    m_pRemindLabel->setText(shownText(v.remind));
+    m_pLocationWidget->setVisible(!v.location.isEmpty());
+    m_pAlldayWidget->setVisible(v.allday);
     m_pAlldayCheck->setChecked(true);
-    m_pSummaryWidget->setVisible(!summary.isEmpty());
-    m_pRepeatWidget->setVisible(!repeat.isEmpty());
-    m_pRemindWidget->setVisible(!remind.isEmpty());
+    m_pSummaryWidget->setVisible(!v.summary.isEmpty());
+    m_pRepeatWidget->setVisible(!v.repeat.isEmpty());
+    m_pRemindWidget->setVisible(!v.remind.isEmpty());
 }
 
 QString CCalendarUIDetailDlg::GetAllDayEndDate(const QString &value)
