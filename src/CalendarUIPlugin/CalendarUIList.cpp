@@ -55,18 +55,15 @@ CCalendarUIList::CCalendarUIList(QWidget *parent) : QFrame(parent)
 CCalendarUIList::~CCalendarUIList()
 {
     CAL_LOG_ENTER();
-    m_bDestroying = true;
-    m_pending.clear();
+    m_run.destroying();
     if (m_pListView)
         disconnect(m_pListView, nullptr, this, nullptr);
     CCalendarUIThread::DestroyInstance();
     m_pThread = nullptr;
     // A batch may still wait in the queue; its slot only frees it now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (m_busyShown) {
+    if (m_run.closeBusy())
         CommonUtils::CloseMessage();
-        m_busyShown = false;
-    }
     delete m_pListFrame; // with the view, before the proxy it shows
     m_pListFrame = nullptr;
     m_pListView = nullptr;
@@ -298,26 +295,14 @@ void CCalendarUIList::onUpdateCalendarFromMobile(bool bUpdateOrFind)
 
 bool CCalendarUIList::IsWorkerBusy() const
 {
-    return m_runsInFlight > 0 || (m_pThread && m_pThread->isRunning());
-}
-
-bool CCalendarUIList::readPending() const
-{
-    for (const PendingOperation &op : m_pending) {
-        if (op.operation == CCalendarUIThread::OP_READ)
-            return true;
-    }
-    return false;
+    return m_run.busy(m_pThread && m_pThread->isRunning());
 }
 
 void CCalendarUIList::requestStop()
 {
-    if (!m_pThread || !IsWorkerBusy())
-        return;
-    m_pThread->RequestStop();
-    // Whatever the read still delivers came too late to be shown.
-    if (m_runOperation == CCalendarUIThread::OP_READ)
-        m_discardRunResult = true;
+    // Whatever a read still delivers comes too late to be shown.
+    if (m_pThread && m_run.stop(m_pThread->isRunning()).testFlag(CalendarListRunState::StopWorker))
+        m_pThread->RequestStop();
 }
 
 void CCalendarUIList::UpdateList(bool bStart)
@@ -330,15 +315,11 @@ void CCalendarUIList::UpdateList(bool bStart)
     if (bStart) {
         m_pListModel->ClearAllCalendar();
         // The run in progress must not refill the list just emptied.
-        if (IsWorkerBusy() && m_runOperation == CCalendarUIThread::OP_READ)
-            m_discardRunResult = true;
+        m_run.listCleared(m_pThread->isRunning());
         beginReadCalendarThread();
     } else {
         requestStop();
-        m_pending.erase(
-            std::remove_if(m_pending.begin(), m_pending.end(),
-                           [](const PendingOperation &op) { return op.operation == CCalendarUIThread::OP_READ; }),
-            m_pending.end());
+        m_run.dropQueuedReads();
     }
 }
 
@@ -355,14 +336,14 @@ void CCalendarUIList::beginReadCalendarThread()
     // From the working directory, like the page's other images
     CommonUtils::ShowMessage(this, CalendarTr("IDS_CORE_REFRESH_TEXT"),
                              QStringLiteral("skin/default/images/refresh.gif"), 0);
-    m_busyShown = true;
+    m_run.busyShown();
     emit signReadingChanged(true);
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {
         // A worker that still runs would ignore start(); the read follows when
         // its finished() has arrived, so that one whole batch fills the list.
-        if (!readPending())
-            m_pending.append(PendingOperation{CCalendarUIThread::OP_READ, {}});
+        if (!m_run.readQueued())
+            m_run.queue(CCalendarUIThread::OP_READ, {});
         qCDebug(lcCalendarUI, "%s: %s: %s: read waits for the running operation", CalendarLog::now().constData(),
                 __FILE__, __func__);
     } else {
@@ -372,9 +353,7 @@ void CCalendarUIList::beginReadCalendarThread()
 
 void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &records)
 {
-    m_runOperation = iOperation;
-    m_discardRunResult = false;
-    ++m_runsInFlight;
+    m_run.started(iOperation);
     m_pThread->SetOperation(iOperation, 0, records, 0);
     m_pThread->start(QThread::InheritPriority);
     // No thread could be created: no finished() will come, so end the run
@@ -394,13 +373,14 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     // The panel owns the batch from here on, whatever happens below.
     std::unique_ptr<QList<CalendarRecord>> batch(reinterpret_cast<QList<CalendarRecord> *>(iData));
     CALENDAR_HANDOVER_ACQUIRE(batch.get());
-    if (m_bDestroying)
+    const CalendarListRunState::Actions actions = m_run.resultArrived();
+    if (actions.testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pListModel || !batch) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_discardRunResult) {
+    if (actions.testFlag(CalendarListRunState::DropResult)) {
         qCDebug(lcCalendarUI, "%s: %s: %s: batch of a stopped or superseded read dropped (%lld records)",
                 CalendarLog::now().constData(), __FILE__, __func__, static_cast<long long>(batch->size()));
         return;
@@ -418,7 +398,7 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
 void CCalendarUIList::onRefindCalendar()
 {
     CAL_LOG_SCOPE();
-    if (m_bDestroying)
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pSearchEdit || !m_pListModel || !m_pListView) {
         CAL_LOG_ARG_NULL();
@@ -436,10 +416,9 @@ void CCalendarUIList::finishVisibleRun()
     if (m_pThread)
         m_pThread->RequestStop();
     // A read that is still to come keeps the busy box and the search locked.
-    if (!readPending()) {
-        if (m_busyShown) {
+    if (!m_run.readQueued()) {
+        if (m_run.closeBusy()) {
             CommonUtils::CloseMessage();
-            m_busyShown = false;
             emit signReadingChanged(false);
         }
         if (m_pSearchEdit)
@@ -454,23 +433,22 @@ void CCalendarUIList::finishVisibleRun()
 void CCalendarUIList::onThreadFinish()
 {
     CAL_LOG_SCOPE();
-    if (m_bDestroying)
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pThread) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_runsInFlight > 0)
-        --m_runsInFlight;
+    const CalendarListRunState::Actions actions = m_run.finished();
     // Results queued before finished() are the run's last ones.
     applyDeleteResults();
-    const bool delivered = !m_discardRunResult;
     finishVisibleRun();
-    reportDeletionEnd();
-    if (delivered && m_runsInFlight == 0)
-        emit signRunFinished(m_runOperation);
-    if (m_runsInFlight == 0 && !m_pThread->isRunning() && !m_pending.isEmpty()) {
-        const PendingOperation next = m_pending.takeFirst();
+    if (m_run.deletionEnded().testFlag(CalendarListRunState::ReportDeletionEnd))
+        emit signDeletionFinished(m_deleteSucceeded, m_deleteTotal);
+    if (actions.testFlag(CalendarListRunState::ReportRunFinished))
+        emit signRunFinished(m_run.operation());
+    if (m_run.startsQueued(m_pThread->isRunning())) {
+        const CalendarListRunState::Queued next = m_run.takeQueued();
         if (next.operation == CCalendarUIThread::OP_DELETE)
             startDeletion(next.records);
         else
@@ -481,13 +459,14 @@ void CCalendarUIList::onThreadFinish()
 void CCalendarUIList::onUpdateFail()
 {
     CAL_LOG_SCOPE();
-    if (m_bDestroying)
+    const CalendarListRunState::Actions actions = m_run.resultArrived();
+    if (actions.testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pThread) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_discardRunResult) {
+    if (actions.testFlag(CalendarListRunState::DropResult)) {
         // The failed read was already stopped or superseded; its finished()
         // still ends the run.
         CAL_LOG_WARN("failure of a stopped or superseded read not shown");
@@ -500,7 +479,7 @@ void CCalendarUIList::onUpdateFail()
 void CCalendarUIList::onStopThread()
 {
     CAL_LOG_SCOPE();
-    if (m_bDestroying)
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pThread) {
         CAL_LOG_ARG_NULL();
@@ -508,10 +487,10 @@ void CCalendarUIList::onStopThread()
     }
     // A stop from outside (cancelled progress, phone gone) also ends what
     // waited for the running operation.
-    if (!m_pending.isEmpty()) {
+    if (m_run.hasQueued()) {
         qCDebug(lcCalendarUI, "%s: %s: %s: %lld waiting operations dropped", CalendarLog::now().constData(), __FILE__,
-                __func__, static_cast<long long>(m_pending.size()));
-        m_pending.clear();
+                __func__, static_cast<long long>(m_run.queuedCount()));
+        m_run.dropQueued();
     }
     requestStop();
 }
@@ -774,10 +753,10 @@ void CCalendarUIList::onNewCalendarContent()
 
 void CCalendarUIList::StartAddRecords(const QList<CalendarRecord> &records)
 {
-    if (records.isEmpty() || m_bDestroying || !m_pThread)
+    if (records.isEmpty() || m_run.isDestroying() || !m_pThread)
         return;
     if (IsWorkerBusy()) {
-        m_pending.append(PendingOperation{CCalendarUIThread::OP_ADD, records});
+        m_run.queue(CCalendarUIThread::OP_ADD, records);
         return;
     }
     startWorker(CCalendarUIThread::OP_ADD, records);
@@ -830,12 +809,12 @@ void CCalendarUIList::deleteRecords(const QList<CalendarRecord> &records)
     const bool confirmed =
         CalendarMessageBox::Ask(this, CalendarTr(n == 1 ? "IDS_STR_DELETE_ITEM" : "IDS_STR_DELETE_ITEMS"),
                                 QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"), count);
-    if (!confirmed || m_bDestroying || !m_pThread)
+    if (!confirmed || m_run.isDestroying() || !m_pThread)
         return;
     if (IsWorkerBusy()) {
         // The running worker would ignore a second start; the deletion runs
         // (with its progress) as soon as the running operation has ended.
-        m_pending.append(PendingOperation{CCalendarUIThread::OP_DELETE, records});
+        m_run.queue(CCalendarUIThread::OP_DELETE, records);
         qCDebug(lcCalendarUI, "%s: %s: %s: deletion of %d records waits for the running operation",
                 CalendarLog::now().constData(), __FILE__, __func__, n);
         return;
@@ -850,7 +829,7 @@ void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
     m_deleteTotal = n;
     m_deleteSucceeded = 0;
     m_deleteResults.clear();
-    m_deletionRunning = true;
+    m_run.deletionStarted();
     emit signDeletionStarting(records);
     emit ShowProgress(0, n, CalendarTr(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
     startWorker(CCalendarUIThread::OP_DELETE, records);
@@ -858,7 +837,7 @@ void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
 
 void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
 {
-    if (m_bDestroying)
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
@@ -876,7 +855,7 @@ void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
 void CCalendarUIList::applyDeleteResults()
 {
     m_deleteApplyPosted = false;
-    if (m_bDestroying || m_deleteResults.isEmpty() || !m_pListModel)
+    if (m_run.isDestroying() || m_deleteResults.isEmpty() || !m_pListModel)
         return;
     const QList<QPair<bool, int>> results = std::exchange(m_deleteResults, {});
     QList<int> deleted;
@@ -912,12 +891,4 @@ void CCalendarUIList::applyDeleteResults()
                    QLatin1Char('/') + QString::number(m_deleteTotal);
         emit SetProgressPossion(m_deletedCount, result.first, text, m_deletedCount == m_deleteTotal);
     }
-}
-
-void CCalendarUIList::reportDeletionEnd()
-{
-    if (!m_deletionRunning || m_runOperation != CCalendarUIThread::OP_DELETE)
-        return;
-    m_deletionRunning = false;
-    emit signDeletionFinished(m_deleteSucceeded, m_deleteTotal);
 }
