@@ -369,7 +369,7 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     Q_UNUSED(enType)
     Q_UNUSED(iGroupid)
     Q_UNUSED(iCount)
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     // The panel owns the batch from here on, whatever happens below.
     std::unique_ptr<QList<CalendarRecord>> batch(reinterpret_cast<QList<CalendarRecord> *>(iData));
     CALENDAR_HANDOVER_ACQUIRE(batch.get());
@@ -392,7 +392,6 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     // Announce the first record of the list as it will be shown, by end time.
     sortProxy(Qt::AscendingOrder, false);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onRefindCalendar()
