@@ -1,6 +1,7 @@
 #include "CalendarFileActions.h"
 
 #include "CalendarFileTransfer.h"
+#include "CalendarGlobal.h"
 #include "CalendarICalImporter.h"
 #include "CalendarImportReportDlg.h"
 #include "CalendarListModel.h"
@@ -27,11 +28,6 @@ CCalendarFileActions::FileChooser &fileChooser()
 {
     static CCalendarFileActions::FileChooser chooser;
     return chooser;
-}
-
-QString T(const char *key)
-{
-    return CCalendarImportReport::tr(key);
 }
 
 } // namespace
@@ -79,10 +75,10 @@ QString CCalendarFileActions::chooseFile(bool save, QString *filter)
 {
     if (fileChooser())
         return fileChooser()(save, filter);
-    const QString ics = T("IDS_ICAL_FILTER_ICS");
-    const QString vcs = T("IDS_ICAL_FILTER_VCS");
+    const QString ics = CalendarTr("IDS_ICAL_FILTER_ICS");
+    const QString vcs = CalendarTr("IDS_ICAL_FILTER_VCS");
     if (save) {
-        QString path = QFileDialog::getSaveFileName(m_pContent, T("IDS_ICAL_EXPORT_TITLE"),
+        QString path = QFileDialog::getSaveFileName(m_pContent, CalendarTr("IDS_ICAL_EXPORT_TITLE"),
                                                     QDir::home().filePath(QStringLiteral("calendar.ics")),
                                                     ics + QStringLiteral(";;") + vcs, filter);
         // The chosen filter gives the suffix a bare name lacks.
@@ -90,8 +86,8 @@ QString CCalendarFileActions::chooseFile(bool save, QString *filter)
             path += filter && *filter == vcs ? QStringLiteral(".vcs") : QStringLiteral(".ics");
         return path;
     }
-    return QFileDialog::getOpenFileName(m_pContent, T("IDS_ICAL_IMPORT_TITLE"), QDir::homePath(),
-                                        T("IDS_ICAL_FILTER_ALL") + QStringLiteral(";;") + ics + QStringLiteral(";;") +
+    return QFileDialog::getOpenFileName(m_pContent, CalendarTr("IDS_ICAL_IMPORT_TITLE"), QDir::homePath(),
+                                        CalendarTr("IDS_ICAL_FILTER_ALL") + QStringLiteral(";;") + ics + QStringLiteral(";;") +
                                             vcs,
                                         filter);
 }
@@ -109,7 +105,7 @@ bool CCalendarFileActions::startWorker(int operation, const QList<CalendarRecord
         if (button)
             button->setEnabled(false);
     }
-    emit m_pContent->ShowParentProgress(0, m_nTotal, T(progressKey));
+    emit m_pContent->ShowParentProgress(0, m_nTotal, CalendarTr(progressKey));
     thread->SetOperation(operation, 0, records, 0);
     thread->start(QThread::InheritPriority);
     return true;
@@ -140,14 +136,14 @@ void CCalendarFileActions::onExport()
     if (path.isEmpty())
         return;
     const CCalendarExportFile::Format format =
-        QFileInfo(path).suffix().isEmpty() && filter == T("IDS_ICAL_FILTER_VCS") ? CCalendarExportFile::Vcs
+        QFileInfo(path).suffix().isEmpty() && filter == CalendarTr("IDS_ICAL_FILTER_VCS") ? CCalendarExportFile::Vcs
                                                                                   : CCalendarExportFile::FormatOfPath(path);
     m_exportFile = std::make_unique<CCalendarExportFile>(path, format);
     m_exportPath = path;
     QString error;
     if (!m_exportFile->open(error)) {
         m_exportFile.reset();
-        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, T("IDS_ICAL_EXPORT_TITLE"), error,
+        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_EXPORT_TITLE"), error,
                                  QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
         return;
     }
@@ -176,11 +172,11 @@ void CCalendarFileActions::onImport()
     const QStringList accounts = CCalendarFileTransfer::Accounts();
     QInputDialog question(m_pContent);
     question.setObjectName(QStringLiteral("CalendarUIPlugin_ImportAccount"));
-    question.setWindowTitle(T("IDS_ICAL_IMPORT_TITLE"));
-    question.setLabelText(T("IDS_ICAL_ACCOUNT_QUESTION").arg(QFileInfo(path).fileName()));
-    question.setComboBoxItems(accounts + QStringList{T("IDS_ICAL_ACCOUNT_FROM_FILE")});
+    question.setWindowTitle(CalendarTr("IDS_ICAL_IMPORT_TITLE"));
+    question.setLabelText(CalendarTr("IDS_ICAL_ACCOUNT_QUESTION").arg(QFileInfo(path).fileName()));
+    question.setComboBoxItems(accounts + QStringList{CalendarTr("IDS_ICAL_ACCOUNT_FROM_FILE")});
     question.setComboBoxEditable(false);
-    question.setTextValue(accounts.value(0, T("IDS_ICAL_ACCOUNT_FROM_FILE")));
+    question.setTextValue(accounts.value(0, CalendarTr("IDS_ICAL_ACCOUNT_FROM_FILE")));
     if (question.exec() != QDialog::Accepted)
         return;
     const QString answer = question.textValue();
@@ -220,7 +216,7 @@ void CCalendarFileActions::onRecordRead(bool bSuccess, int iIndex, CalendarRecor
     if (bSuccess)
         m_exportFile->add(record);
     ++m_nDone;
-    emit m_pContent->SetParentPos(iIndex + 1, bSuccess, T("IDS_ICAL_EXPORTING"), false);
+    emit m_pContent->SetParentPos(iIndex + 1, bSuccess, CalendarTr("IDS_ICAL_EXPORTING"), false);
 }
 
 void CCalendarFileActions::onAddResult(bool bSuccess, int iIndex, int iNewId)
@@ -234,10 +230,10 @@ void CCalendarFileActions::onAddResult(bool bSuccess, int iIndex, int iNewId)
         m_report.addAdded(m_items.at(iIndex));
     } else {
         CCalendarImportReport::Item refused = m_items.at(iIndex);
-        refused.reasons = QStringList{T("IDS_ICAL_WHY_REFUSED")};
+        refused.reasons = QStringList{CalendarTr("IDS_ICAL_WHY_REFUSED")};
         m_report.addSkipped(refused);
     }
-    emit m_pContent->SetParentPos(iIndex + 1, bSuccess, T("IDS_ICAL_IMPORTING"), false);
+    emit m_pContent->SetParentPos(iIndex + 1, bSuccess, CalendarTr("IDS_ICAL_IMPORTING"), false);
 }
 
 void CCalendarFileActions::onWorkerFinished()
@@ -271,12 +267,12 @@ void CCalendarFileActions::finishExport()
     if (m_nDone < m_nTotal) {
         // Cancelled: the target stays as it was.
         m_exportFile->cancel();
-        line = T("IDS_ICAL_EXPORT_CANCELLED").arg(QDir::toNativeSeparators(m_exportPath));
+        line = CalendarTr("IDS_ICAL_EXPORT_CANCELLED").arg(QDir::toNativeSeparators(m_exportPath));
     } else if (!m_exportFile->commit(line)) {
-        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, T("IDS_ICAL_EXPORT_TITLE"), line,
+        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_EXPORT_TITLE"), line,
                                  QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
     } else {
-        line = T("IDS_ICAL_EXPORTED").arg(m_exportFile->written()).arg(QDir::toNativeSeparators(m_exportPath));
+        line = CalendarTr("IDS_ICAL_EXPORTED").arg(m_exportFile->written()).arg(QDir::toNativeSeparators(m_exportPath));
     }
     m_exportFile.reset();
     showStatus(line);
@@ -293,19 +289,19 @@ void CCalendarFileActions::finishImport()
         if (m_answered.at(i))
             continue;
         CCalendarImportReport::Item item = m_items.at(i);
-        item.reasons = QStringList{T("IDS_ICAL_WHY_CANCELLED")};
+        item.reasons = QStringList{CalendarTr("IDS_ICAL_WHY_CANCELLED")};
         m_report.addSkipped(item);
         ++notAdded;
     }
     if (notAdded > 0)
-        m_report.addNote(T("IDS_ICAL_CANCELLED").arg(m_report.addedCount()).arg(notAdded));
+        m_report.addNote(CalendarTr("IDS_ICAL_CANCELLED").arg(m_report.addedCount()).arg(notAdded));
     if (ran)
         emit m_pContent->SetParentPos(-1, true, QString(), true);
     m_nTotal = 0;
     m_answered.clear();
     refreshButtons();
     if (m_report.hasFileError() && m_report.addedCount() == 0 && m_report.skippedCount() == 0) {
-        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, T("IDS_ICAL_IMPORT_TITLE"), m_report.fileError(),
+        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_IMPORT_TITLE"), m_report.fileError(),
                                  QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
         return;
     }

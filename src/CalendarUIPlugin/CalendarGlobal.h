@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Change.h"
+
+#include <QString>
 #include <QtCore/qglobal.h>
 
 // Classes of the plug-in that other modules of the host link against.
@@ -8,6 +11,16 @@
 #else
 #  define CALENDARUI_EXPORT Q_DECL_IMPORT
 #endif
+
+// A visible text of the page: its key looked up in the plug-in's context.
+inline QString CalendarTr(const QString &key)
+{
+    return Change::tr(key, QStringLiteral("CalendarUIPlugin"));
+}
+inline QString CalendarTr(const char *key)
+{
+    return CalendarTr(QString::fromLatin1(key));
+}
 
 // The worker hands its read batch to the GUI thread through Qt's event queue.
 // In a Qt built without ThreadSanitizer that queue's locks are invisible to

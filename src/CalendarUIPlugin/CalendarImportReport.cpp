@@ -1,5 +1,6 @@
 #include "CalendarImportReport.h"
 
+#include "CalendarGlobal.h"
 #include "CalendarRecordFields.h"
 #include "Change.h"
 
@@ -34,7 +35,7 @@ void CCalendarImportReport::addNote(const QString &note)
 
 QString CCalendarImportReport::tr(const char *key)
 {
-    return Change::tr(QLatin1String(key), QStringLiteral("CalendarUIPlugin"));
+    return CalendarTr(key);
 }
 
 namespace {

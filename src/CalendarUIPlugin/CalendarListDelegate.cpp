@@ -2,6 +2,7 @@
 
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
+#include "CalendarTextCut.h"
 
 #include "Change.h"
 #include "CommonUtils.h"
@@ -117,12 +118,11 @@ void CalendarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QVariant shown = index.data(TimeShownRole);
     const QString timeText = shown.isValid() ? shown.toString() : index.data(TimeTextRole).toString();
     if (title.isEmpty())
-        title = Change::tr(QStringLiteral("IDS_STR_NO_TITLE"), QStringLiteral("CalendarUIPlugin"));
+        title = CalendarTr("IDS_STR_NO_TITLE");
     // A row shows a few dozen characters; eliding a megabyte on every paint
     // would hold up the list.
-    QString firstLine = title + QLatin1Char(' ') + location;
-    if (firstLine.size() > kMaxRowLength)
-        firstLine.truncate(firstLine.at(kMaxRowLength - 1).isHighSurrogate() ? kMaxRowLength - 1 : kMaxRowLength);
+    QString firstLine =
+        CalendarTextCut::Left(title + QLatin1Char(' ') + location, kMaxRowLength, CalendarTextCut::AnyHighSurrogate);
     firstLine = singleLine(firstLine);
 
     QStyleOptionViewItem opt = option;

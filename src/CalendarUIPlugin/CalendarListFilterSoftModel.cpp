@@ -230,8 +230,7 @@ bool CalendarListFilterSoftModel::statePasses(const CalendarListItem *listItem, 
     // A row without its key: its state text in the language of now decides.
     const char *wanted =
         m_recordStateFilter == RecordStatePending ? "IDS_STR_TIPS_RECORDTYPE_PENDING" : "IDS_STR_TIPS_RECORDTYPE_DONE";
-    return state.contains(Change::tr(QString::fromLatin1(wanted), QStringLiteral("CalendarUIPlugin")),
-                          Qt::CaseSensitive);
+    return state.contains(CalendarTr(wanted), Qt::CaseSensitive);
 }
 
 void CalendarListFilterSoftModel::setFilterRegExp(const QString &strPattern)
@@ -287,8 +286,7 @@ void CalendarListFilterSoftModel::refreshStateAll() const
         return;
     m_stateAllLang = lang;
     m_stateAllValid = true;
-    const QString allText =
-        Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_ALL"), QStringLiteral("CalendarUIPlugin"));
+    const QString allText = CalendarTr("IDS_STR_TIPS_RECORDTYPE_ALL");
     m_stateAll = m_recordTypeFilter.contains(allText);
 }
 

@@ -11,15 +11,14 @@
 #include <QSortFilterProxyModel>
 
 namespace {
-const QString kPluginContext = QStringLiteral("CalendarUIPlugin");
 
 QString pendingText()
 {
-    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_PENDING"), kPluginContext);
+    return CalendarTr("IDS_STR_TIPS_RECORDTYPE_PENDING");
 }
 QString doneText()
 {
-    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_DONE"), kPluginContext);
+    return CalendarTr("IDS_STR_TIPS_RECORDTYPE_DONE");
 }
 } // namespace
 
@@ -189,13 +188,12 @@ CalendarListModel::~CalendarListModel() = default;
 
 void CalendarListModel::SetSortFilterModel(QSortFilterProxyModel *pSortFilterModel)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!pSortFilterModel) {
         CAL_LOG_ARG_NULL();
         return;
     }
     m_sortFilterModel = pSortFilterModel;
-    CAL_LOG_LEAVE();
 }
 
 bool CalendarListModel::isBuildable(const CalendarRecord &record)
@@ -311,13 +309,12 @@ CalendarListItem *CalendarListModel::CreateItem(const CalendarRecord &record, co
 
 void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!pRecords) {
         CAL_LOG_ARG_NULL();
         return;
     }
     if (pRecords->isEmpty()) {
-        CAL_LOG_LEAVE();
         return;
     }
 
@@ -347,7 +344,6 @@ void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
 
     emit signCalendarExist(rowCount() >= 1);
     emit signRecordsCount(rowCount(), rowCount());
-    CAL_LOG_LEAVE();
 }
 
 void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, bool bSelected)
@@ -414,7 +410,7 @@ void CalendarListModel::DeleteRecord(int iid)
 
 void CalendarListModel::DeleteRecords(const QList<int> &iids)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (iids.size() == 1) {
         DeleteRecord(iids.first());
         return;
@@ -493,7 +489,6 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
     const int shown = proxy ? proxy->rowCount() : rowCount();
     emit signCalendarExist(shown >= 1);
     SendRecourdCountSign(shown);
-    CAL_LOG_LEAVE();
 }
 
 void CalendarListModel::ClearAllCalendar()
@@ -529,7 +524,7 @@ void CalendarListModel::GetAllRecords(QList<CalendarRecord> *pRecords) const
 
 void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QList<CalendarRecord> *pRecords) const
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!pRecords) {
         CAL_LOG_ARG_NULL();
         return;
@@ -550,7 +545,6 @@ void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QLis
         if (stored >= 0)
             pRecords->append(m_records.at(stored));
     }
-    CAL_LOG_LEAVE();
 }
 
 void CalendarListModel::RetranslateStates()

@@ -36,8 +36,7 @@ void CalendarListView::initObject()
 {
     m_delegate = std::make_unique<CalendarListDelegate>(this);
     m_listModel = CalendarListModel::GetInstance();
-    m_deleteAction =
-        new QAction(Change::tr(QStringLiteral("IDS_CORE_DELETE"), QStringLiteral("CalendarUIPlugin")), this);
+    m_deleteAction = new QAction(CalendarTr("IDS_CORE_DELETE"), this);
     m_style = new CalendarAlterColorStyle;
     m_style->setParent(this);
     m_scrollBar = new CustomScrollBar(Qt::Vertical, this);
@@ -223,7 +222,7 @@ void CalendarListView::SetLanguage()
     if (m_delegate)
         m_delegate->SetLanguage();
     if (m_deleteAction)
-        m_deleteAction->setText(Change::tr(QStringLiteral("IDS_CORE_DELETE"), QStringLiteral("CalendarUIPlugin")));
+        m_deleteAction->setText(CalendarTr("IDS_CORE_DELETE"));
 }
 
 void CalendarListView::onEditCalendarContent()

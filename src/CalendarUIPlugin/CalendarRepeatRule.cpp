@@ -149,24 +149,19 @@ bool IsWeekend(const QDate &date)
     return date.dayOfWeek() >= 6;
 }
 
-int RowToKind(int row, const QDate &start)
+Kind RowToKind(int row, const QDate &start)
 {
-    return (IsWeekend(start) && row > 2) ? row + 1 : row;
+    return Kind((IsWeekend(start) && row >= EveryTwoWeeksWorkday) ? row + 1 : row);
 }
 
-int KindToRow(int kind, const QDate &start)
+int KindToRow(Kind kind, const QDate &start)
 {
-    return (IsWeekend(start) && kind > 3) ? kind - 1 : kind;
+    return (IsWeekend(start) && kind > EveryTwoWeeksWorkday) ? kind - 1 : kind;
 }
 
 bool UsesConcatenatedForms()
 {
     return Change::GetLangName() == QLatin1String("th");
-}
-
-QString Text(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
 }
 
 } // namespace CalendarRepeatRule

@@ -63,12 +63,10 @@ CALENDARUI_EXPORT bool IsWeekend(const QDate &date);
 
 // The selector has 9 rows for a Monday-to-Friday start and 8 for a weekend
 // start (no row for kind 3).
-CALENDARUI_EXPORT int RowToKind(int row, const QDate &start);
-CALENDARUI_EXPORT int KindToRow(int kind, const QDate &start);
+CALENDARUI_EXPORT Kind RowToKind(int row, const QDate &start);
+CALENDARUI_EXPORT int KindToRow(Kind kind, const QDate &start);
 
 // Thai texts are built by concatenation instead of %1/%2 placeholders.
 CALENDARUI_EXPORT bool UsesConcatenatedForms();
-// Translation in the plug-in's context.
-CALENDARUI_EXPORT QString Text(const char *key);
 
 } // namespace CalendarRepeatRule

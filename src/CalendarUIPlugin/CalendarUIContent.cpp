@@ -27,16 +27,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kContext = QStringLiteral("CalendarUIPlugin");
 const QString kNoCalendarImage = QStringLiteral("./plugins/CalendarUIPlugin/excalmatory point.png");
 // Marks the account entries of the menu (the all-accounts entry has none).
 const QString kAccountData = QStringLiteral("ACCOUNT");
 const QString kAllAccountToolTip = QStringLiteral("  ");
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), kContext);
-}
 
 // Account names come from the phone: an "&" in them is a character, not a
 // keyboard shortcut.
@@ -115,7 +109,7 @@ void CCalendarUIContent::initWidget()
 
 void CCalendarUIContent::initObjectName()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     m_pMainLayout->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarContent_LayoutMainFrame"));
     m_pTopWidget->setObjectName(QStringLiteral("CalendarUIPlugin_TopWidget"));
     m_pAddButton->setObjectName(QStringLiteral("ImageUIPlugin_ImageAddButton"));
@@ -143,12 +137,11 @@ void CCalendarUIContent::initObjectName()
         return;
     }
     connect(m_pListModel, &CalendarListModel::signRecordsCount, this, &CCalendarUIContent::onSetRecordSummary);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::assembleWidget()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pNoCalendarWidget || !m_pNoCalendarLayout || !m_pNoCalendarIcon || !m_pNoCalendarText || !m_pBodyLayout) {
         CAL_LOG_ARG_NULL();
         return;
@@ -221,12 +214,11 @@ void CCalendarUIContent::assembleWidget()
     m_pMainLayout->addWidget(m_pTopWidget);
     m_pMainLayout->addWidget(m_pBodyWidget);
     setLayout(m_pMainLayout);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::setWidgetProperty()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pBodyLayout || !m_pLeftLayout || !m_pDetailDlg || !m_pNoCalendarWidget || !m_pNoCalendarIcon ||
         !m_pNoCalendarText) {
         CAL_LOG_ARG_NULL();
@@ -236,7 +228,7 @@ void CCalendarUIContent::setWidgetProperty()
     m_pTopWidget->setFixedHeight(33);
     m_pSearchFrame->setFixedSize(248, 25);
     m_pSearchLineEdit->setFixedHeight(25);
-    m_pSearchLineEdit->SetDefaultText(T("IDS_CORE_SEARCH"), true);
+    m_pSearchLineEdit->SetDefaultText(CalendarTr("IDS_CORE_SEARCH"), true);
 
     setShortcutToolTips();
     for (QPushButton *pButton : {m_pAddButton, m_pDeleteButton, m_pRefreshButton}) {
@@ -250,7 +242,7 @@ void CCalendarUIContent::setWidgetProperty()
     m_pCheckBox->setFocusPolicy(Qt::TabFocus);
     m_pCheckBox->setEnabled(false);
 
-    m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+    m_strAllAccount = CalendarTr("IDS_STR_ALLACCOUNT");
     m_pAccountButton->setText(m_strAllAccount);
     m_pAccountButton->setFixedWidth(140);
     m_pAccountButton->setFocusPolicy(Qt::TabFocus);
@@ -258,9 +250,9 @@ void CCalendarUIContent::setWidgetProperty()
     m_pAccountButton->setMenu(m_pAccountMenu);
     m_pAccountMenu->setMinimumWidth(160);
 
-    m_pPendingButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_PENDING"));
-    m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
-    m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
+    m_pPendingButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+    m_pDoneButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_DONE"));
+    m_pAllButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_ALL"));
     for (QPushButton *pButton : {m_pPendingButton, m_pDoneButton, m_pAllButton}) {
         pButton->setFocusPolicy(Qt::TabFocus);
         pButton->setEnabled(false);
@@ -269,7 +261,7 @@ void CCalendarUIContent::setWidgetProperty()
     // As wide as its text in every language, "10000 entries" included.
     m_pCountLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_pCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pCountLabel->setText(T("IDS_STR_NOCALENDAR"));
+    m_pCountLabel->setText(CalendarTr("IDS_STR_NOCALENDAR"));
     m_pCountLabel->setStyleSheet(QStringLiteral("QLabel{color:rgb(127,127,127);}QToolTip{color:rgb(0,0,0)}"));
 
     m_pRightFrame->setFixedWidth(360);
@@ -284,12 +276,11 @@ void CCalendarUIContent::setWidgetProperty()
     m_pNoCalendarText->setMaximumWidth(280);
     m_pCountLabel->setTextFormat(Qt::PlainText);
     updateNotice();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::initConnectSignalSlot()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pCalendarList || !m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -327,36 +318,33 @@ void CCalendarUIContent::initConnectSignalSlot()
     }
     connect(pThread, &CCalendarUIThread::signalStartReadAccount, this, &CCalendarUIContent::onInitAccount);
     connect(pThread, &CCalendarUIThread::signalAccountValue, this, &CCalendarUIContent::onAddAccount);
-    CAL_LOG_LEAVE();
 }
 
 // ---- operations called by the plug-in ----
 
 void CCalendarUIContent::UpdateView()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
     }
     m_pCalendarList->RefreshCalendar();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::UpdateCalendarInfo(bool bConnected)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
     }
     m_pCalendarList->UpdateList(bConnected);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     m_bDeviceAvailable = bAvailable;
     if (!m_pCalendarList) {
         CAL_LOG_ARG_NULL();
@@ -372,7 +360,6 @@ void CCalendarUIContent::SetDeviceAvaible(bool bAvailable)
         !(m_pDetailDlg && m_pDetailDlg->HasUnsavedEdit())) {
         m_pStackedWidget->setCurrentIndex(0);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::SetCalendarKeyEnabled(bool bEnabled)
@@ -409,14 +396,14 @@ QString CCalendarUIContent::recordCountText(int iCount)
         return QString();
     }
     if (iCount == 0) {
-        return T("IDS_STR_NOCALENDAR");
+        return CalendarTr("IDS_STR_NOCALENDAR");
     }
     if (iCount == 1) {
-        return T("IDS_STR_CALENDARCOUNT");
+        return CalendarTr("IDS_STR_CALENDARCOUNT");
     }
     const QString strNumber = QString::number(iCount);
     const QString strMark = QStringLiteral("%d");
-    QString strText = T("IDS_STR_CALENDARCOUNTS");
+    QString strText = CalendarTr("IDS_STR_CALENDARCOUNTS");
     const int iFirst = strText.indexOf(strMark);
     if (iFirst >= 0) {
         strText.replace(iFirst, strMark.size(), strNumber);
@@ -432,7 +419,7 @@ QString CCalendarUIContent::recordCountText(int iCount)
 
 void CCalendarUIContent::SetLanguage()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pNoCalendarText || !m_pCalendarList || !m_pAccountButton) {
         CAL_LOG_ARG_NULL();
         return;
@@ -445,7 +432,7 @@ void CCalendarUIContent::SetLanguage()
     m_pCountLabel->setText(recordCountText(m_nFindCount));
 
     const QString strOldAll = m_strAllAccount;
-    const QString strNewAll = T("IDS_STR_ALLACCOUNT");
+    const QString strNewAll = CalendarTr("IDS_STR_ALLACCOUNT");
     const bool bShowsAll =
         m_pAccountButton->toolTip() == strOldAll || m_pAccountButton->text() == strOldAll ||
         m_pAccountButton->text() == CommonUtils::GetElidedText(m_pAccountButton, strOldAll, 120, Qt::ElideRight);
@@ -459,10 +446,9 @@ void CCalendarUIContent::SetLanguage()
     m_strAllAccount = strNewAll;
     // Re-translated whether or not accounts were read, so that no tooltip stays
     // in the old language.
-    m_pPendingButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_PENDING"));
-    m_pDoneButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_DONE"));
-    m_pAllButton->setToolTip(T("IDS_STR_TIPS_RECORDTYPE_ALL"));
-    CAL_LOG_LEAVE();
+    m_pPendingButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+    m_pDoneButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_DONE"));
+    m_pAllButton->setToolTip(CalendarTr("IDS_STR_TIPS_RECORDTYPE_ALL"));
 }
 
 void CCalendarUIContent::SetCalendarAccount(const QString &strAccount)
@@ -527,7 +513,7 @@ void CCalendarUIContent::onCalendarListSelectChange()
 
 void CCalendarUIContent::onAddNewCalendarContent()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pDetailDlg || !m_pCalendarList) {
         CAL_LOG_ARG_NULL();
         return;
@@ -536,7 +522,6 @@ void CCalendarUIContent::onAddNewCalendarContent()
     m_pDetailDlg->NewContact();
     m_bNoEntryChosen = false;
     onShowDetailOrNoCalendar(true);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::onSetDetailEditDeleteEnabled(bool bShow)
@@ -594,7 +579,7 @@ void CCalendarUIContent::onAddAccount(QString strValue)
 
 void CCalendarUIContent::onInitAccount(bool bStart, QString strDefaultAccount)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pAccountButton || !m_pAccountMenu) {
         CAL_LOG_ARG_NULL();
         return;
@@ -607,7 +592,7 @@ void CCalendarUIContent::onInitAccount(bool bStart, QString strDefaultAccount)
     SetCalendarAccount(QString());
     SetDefaultAccount(strDefaultAccount);
     if (bStart) {
-        m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+        m_strAllAccount = CalendarTr("IDS_STR_ALLACCOUNT");
         m_pAllAccountAction = m_pAccountMenu->addAction(m_strAllAccount);
         m_pAllAccountAction->setToolTip(kAllAccountToolTip);
         m_pAllAccountAction->setCheckable(true);
@@ -616,7 +601,6 @@ void CCalendarUIContent::onInitAccount(bool bStart, QString strDefaultAccount)
         m_pAccountButton->setText(m_strAllAccount);
         m_pAccountButton->setToolTip(m_strAllAccount);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCount)
@@ -636,7 +620,7 @@ void CCalendarUIContent::onSetRecordSummary(int iRecordCount, int iFindRecordCou
 
 void CCalendarUIContent::onSelectAccount(QAction *action)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pAccountButton || !action) {
         CAL_LOG_ARG_NULL();
         return;
@@ -653,7 +637,7 @@ void CCalendarUIContent::onSelectAccount(QAction *action)
 
     QString strDisplay = strAccount;
     if (strDisplay.isEmpty()) {
-        m_strAllAccount = T("IDS_STR_ALLACCOUNT");
+        m_strAllAccount = CalendarTr("IDS_STR_ALLACCOUNT");
         strDisplay = m_strAllAccount;
     }
     const int iSemicolon = strDisplay.indexOf(QLatin1Char(';'));
@@ -663,7 +647,6 @@ void CCalendarUIContent::onSelectAccount(QAction *action)
     m_pAccountButton->setText(
         noMnemonic(CommonUtils::GetElidedText(m_pAccountButton, strDisplay, 120, Qt::ElideRight)));
     m_pAccountButton->setToolTip(strDisplay);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIContent::onCalendarCheckboxChanged(int iState)
@@ -753,7 +736,7 @@ void CCalendarUIContent::updateNotice()
         key = "IDS_STR_NOTICE_NO_SELECTION";
     else if (m_nRecordCount > 0)
         key = "IDS_STR_NOTICE_NO_MATCH";
-    m_pNoCalendarText->setText(T(key));
+    m_pNoCalendarText->setText(CalendarTr(key));
     // Reading is no warning.
     m_pNoCalendarIcon->setVisible(m_bDeviceAvailable ? !m_bReading && !(m_nFindCount > 0 && m_bNoEntryChosen) : true);
 }
@@ -819,10 +802,10 @@ void CCalendarUIContent::setShortcutToolTips()
     auto withKey = [](const QString &text, const QKeySequence &key) {
         return text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
     };
-    m_pAddButton->setToolTip(withKey(T("IDS_STR_ADDNEW"), QKeySequence(QKeySequence::New)));
-    m_pDeleteButton->setToolTip(withKey(T("IDS_CORE_DELETE"), QKeySequence(Qt::Key_Delete)));
-    m_pRefreshButton->setToolTip(withKey(T("IDS_CORE_REFRESH"), QKeySequence(QKeySequence::Refresh)));
-    m_pSearchLineEdit->setToolTip(withKey(T("IDS_CORE_SEARCH"), QKeySequence(QKeySequence::Find)));
-    m_pImportButton->setToolTip(T("IDS_ICAL_IMPORT"));
-    m_pExportButton->setToolTip(T("IDS_ICAL_EXPORT"));
+    m_pAddButton->setToolTip(withKey(CalendarTr("IDS_STR_ADDNEW"), QKeySequence(QKeySequence::New)));
+    m_pDeleteButton->setToolTip(withKey(CalendarTr("IDS_CORE_DELETE"), QKeySequence(Qt::Key_Delete)));
+    m_pRefreshButton->setToolTip(withKey(CalendarTr("IDS_CORE_REFRESH"), QKeySequence(QKeySequence::Refresh)));
+    m_pSearchLineEdit->setToolTip(withKey(CalendarTr("IDS_CORE_SEARCH"), QKeySequence(QKeySequence::Find)));
+    m_pImportButton->setToolTip(CalendarTr("IDS_ICAL_IMPORT"));
+    m_pExportButton->setToolTip(CalendarTr("IDS_ICAL_EXPORT"));
 }

@@ -2,7 +2,9 @@
 
 #include "CalendarListModel.h"
 #include "CalendarLog.h"
+#include "CalendarMessageBox.h"
 #include "CalendarRepeatRule.h"
+#include "CalendarTextCut.h"
 #include "CalendarUIDetailEdit.h"
 #include "CalendarUILogic.h"
 #include "Change.h"
@@ -19,8 +21,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-using CalendarRepeatRule::Text;
 
 namespace {
 
@@ -45,12 +45,7 @@ const int kMaxShownLength = 4096;
 
 QString shownText(const QString &text)
 {
-    if (text.size() <= kMaxShownLength)
-        return text;
-    int n = kMaxShownLength;
-    if (text.at(n - 1).isHighSurrogate())
-        --n; // not half a character
-    return text.left(n) + QChar(0x2026);
+    return CalendarTextCut::Left(text, kMaxShownLength, CalendarTextCut::AnyHighSurrogate, u"\u2026");
 }
 
 } // namespace
@@ -111,22 +106,22 @@ void CCalendarUIDetailDlg::initWidget()
 void CCalendarUIDetailDlg::retranslate()
 {
     const auto core = [](const char *key) { return Change::tr(QString::fromLatin1(key), QStringLiteral("Core")); };
-    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
-    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
-    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
-    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
-    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
-    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
-    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
-    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
-    m_pEditButton->setText(Text("IDS_STR_EDIT"));
+    m_pTitleCaption->setText(CalendarTr("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(CalendarTr("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(CalendarTr("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(CalendarTr("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(CalendarTr("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(CalendarTr("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(CalendarTr("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(CalendarTr("IDS_STR_REMIND"));
+    m_pEditButton->setText(CalendarTr("IDS_STR_EDIT"));
     m_pDeleteButton->setText(core("IDS_CORE_DELETE"));
     m_pSaveButton->setText(core("IDS_CORE_SAVE"));
     m_pCancelButton->setText(core("IDS_CORE_CANCEL"));
     const QKeySequence save(QKeySequence::Save);
     const QKeySequence cancel(Qt::Key_Escape);
-    m_pSaveButton->setToolTip(Text("IDS_STR_SAVE_TIP").arg(save.toString(QKeySequence::NativeText)));
-    m_pCancelButton->setToolTip(Text("IDS_STR_CANCEL_TIP").arg(cancel.toString(QKeySequence::NativeText)));
+    m_pSaveButton->setToolTip(CalendarTr("IDS_STR_SAVE_TIP").arg(save.toString(QKeySequence::NativeText)));
+    m_pCancelButton->setToolTip(CalendarTr("IDS_STR_CANCEL_TIP").arg(cancel.toString(QKeySequence::NativeText)));
 }
 
 void CCalendarUIDetailDlg::alignRows()
@@ -305,74 +300,74 @@ void CCalendarUIDetailDlg::initConnectSignalSlot()
 
 void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pTitleLabel || !m_pLocationLabel || !m_pStartLabel || !m_pEndLabel || !m_pSummaryLabel || !m_pRepeatLabel ||
         !m_pRemindLabel) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    QString title;
-    QString location;
-    QString start;
-    QString end;
-    QString rawEnd;
-    QString summary;
-    QString repeat;
-    QString remind;
-    bool allday = false;
     // The account belongs to this record only; one without "x_account" must
     // not be saved under the account of the record shown before it.
     m_strRecordAccount.clear();
+    showValues(readShownValues(record));
+}
 
+CCalendarUIDetailDlg::ShownValues CCalendarUIDetailDlg::readShownValues(const CalendarRecord &record)
+{
+    ShownValues v;
+    QString rawEnd;
     for (const CalendarRecordDetail &detail : record.details) {
         const QString value = detail.values.value(0);
         const QString &name = detail.name;
         if (name == CalendarFieldName::Title) {
-            title = value.isEmpty() ? Text("IDS_STR_NO_TITLE") : value;
+            v.title = value.isEmpty() ? CalendarTr("IDS_STR_NO_TITLE") : value;
         } else if (name == CalendarFieldName::Location) {
-            location = value;
+            v.location = value;
         } else if (name == CalendarFieldName::Summary) {
-            summary = value;
+            v.summary = value;
         } else if (name == CalendarFieldName::StartTime) {
-            start = CommonUtils::GetDateTimeStringFromString(value);
+            v.start = CommonUtils::GetDateTimeStringFromString(value);
         } else if (name == CalendarFieldName::EndTime) {
-            end = CommonUtils::GetDateTimeStringFromString(value);
+            v.end = CommonUtils::GetDateTimeStringFromString(value);
             rawEnd = value;
         } else if (name == CalendarFieldName::AllDay) {
-            allday = value.toInt(nullptr, 10) != 0;
+            v.allday = value.toInt(nullptr, 10) != 0;
         } else if (name == CalendarFieldName::Repeat) {
-            repeat = value.isEmpty() ? QString() : GetRepeatDescription(value);
+            v.repeat = value.isEmpty() ? QString() : GetRepeatDescription(value);
         } else if (name == CalendarFieldName::Alarm) {
             QStringList lines;
             for (const QString &alarm : detail.values)
                 lines << CommonUtils::GetDateTimeStringFromString(alarm);
-            remind = lines.join(QStringLiteral("\r\n"));
+            v.remind = lines.join(QStringLiteral("\r\n"));
         } else if (name == CalendarFieldName::Account) {
             m_strRecordAccount = value;
         }
     }
-    if (allday) {
-        const int blank = start.indexOf(QLatin1Char(' '));
+    if (v.allday) {
+        const int blank = v.start.indexOf(QLatin1Char(' '));
         if (blank >= 0)
-            start = start.left(blank);
-        end = GetAllDayEndDate(rawEnd);
+            v.start = v.start.left(blank);
+        v.end = GetAllDayEndDate(rawEnd);
     }
+    return v;
+}
 
-    m_pTitleLabel->setText(shownText(title));
+void CCalendarUIDetailDlg::showValues(const ShownValues &v)
+{
+    m_pTitleLabel->setText(shownText(v.title));
     m_pTitleLabel->adjustSize();
-    m_pLocationLabel->setText(shownText(location));
-    m_pStartLabel->setText(start);
-    m_pEndLabel->setText(end);
-    m_pSummaryLabel->setText(shownText(summary));
-    m_pRepeatLabel->setText(shownText(repeat));
-    m_pRemindLabel->setText(shownText(remind));
-    m_pLocationWidget->setVisible(!location.isEmpty());
-    m_pAlldayWidget->setVisible(allday);
+    m_pLocationLabel->setText(shownText(v.location));
+    m_pStartLabel->setText(v.start);
+    m_pEndLabel->setText(v.end);
+    m_pSummaryLabel->setText(shownText(v.summary));
+    m_pRepeatLabel->setText(shownText(v.repeat));
+    m_pRemindLabel->setText(shownText(v.remind));
+    m_pLocationWidget->setVisible(!v.location.isEmpty());
+    m_pAlldayWidget->setVisible(v.allday);
     m_pAlldayCheck->setChecked(true);
-    m_pSummaryWidget->setVisible(!summary.isEmpty());
-    m_pRepeatWidget->setVisible(!repeat.isEmpty());
-    m_pRemindWidget->setVisible(!remind.isEmpty());
-    CAL_LOG_LEAVE();
+    m_pSummaryWidget->setVisible(!v.summary.isEmpty());
+    m_pRepeatWidget->setVisible(!v.repeat.isEmpty());
+    m_pRemindWidget->setVisible(!v.remind.isEmpty());
 }
 
 QString CCalendarUIDetailDlg::GetAllDayEndDate(const QString &value)
@@ -408,34 +403,35 @@ QString CCalendarUIDetailDlg::GetRepeatDescription(const QString &rule)
     const QString close = QStringLiteral(")");
     switch (m.pattern) {
     case DailyPattern:
-        return Text("IDS_STR_EVERYDAY");
+        return CalendarTr("IDS_STR_EVERYDAY");
     case WorkdayPattern:
-        return Text("IDS_STR_WORKDAY");
+        return CalendarTr("IDS_STR_WORKDAY");
     case TwoWeekWorkdayPattern:
-        return Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY");
+        return CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY");
     case WeekendPattern:
-        return Text("IDS_STR_WEEKEND");
+        return CalendarTr("IDS_STR_WEEKEND");
     case WeeklyPattern:
-        return concatenated ? Text("IDS_STR_EVERY_WEEK") + open + GetWeekdayNameByCode(m.c1) + close
-                            : Text("IDS_STR_EVERY_WEEK").arg(GetWeekdayNameByCode(m.c1));
+        return concatenated ? CalendarTr("IDS_STR_EVERY_WEEK") + open + GetWeekdayNameByCode(m.c1) + close
+                            : CalendarTr("IDS_STR_EVERY_WEEK").arg(GetWeekdayNameByCode(m.c1));
     case TwoWeeklyPattern:
-        return concatenated ? Text("IDS_STR_EVERY_TWO_WEEKS") + open + GetWeekdayNameByCode(m.c1) + close
-                            : Text("IDS_STR_EVERY_TWO_WEEKS").arg(GetWeekdayNameByCode(m.c1));
+        return concatenated ? CalendarTr("IDS_STR_EVERY_TWO_WEEKS") + open + GetWeekdayNameByCode(m.c1) + close
+                            : CalendarTr("IDS_STR_EVERY_TWO_WEEKS").arg(GetWeekdayNameByCode(m.c1));
     case MonthlyPosPattern: {
         const QString ordinal = m_pDetailEdit->GetOrdinalName(m.c1.toInt(nullptr, 10));
         const QString weekday = GetWeekdayNameByCode(m.c2);
-        return concatenated ? Text("IDS_STR_EVERY_MONTH_WEEKDAY") + ordinal + weekday + Text("IDS_STR_MONTH")
-                            : Text("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday);
+        return concatenated
+                   ? CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY") + ordinal + weekday + CalendarTr("IDS_STR_MONTH")
+                   : CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday);
     }
     case MonthlyDayPattern:
-        return concatenated ? Text("IDS_STR_EVERY_MONTH_DAY") + open + m.c1 + Text("IDS_STR_DAY") + close
-                            : Text("IDS_STR_EVERY_MONTH_DAY").arg(m.c1);
+        return concatenated ? CalendarTr("IDS_STR_EVERY_MONTH_DAY") + open + m.c1 + CalendarTr("IDS_STR_DAY") + close
+                            : CalendarTr("IDS_STR_EVERY_MONTH_DAY").arg(m.c1);
     case YearlyPattern: {
         const QString month = m_pDetailEdit->GetMonthName(m.c1.toInt(nullptr, 10));
         // The placeholder text of other languages is filled like the selector's
         // label; appending to it would show its raw "%1 %2".
-        return concatenated ? Text("IDS_STR_EVERY_YEAR") + open + month + m.c2 + Text("IDS_STR_DAY") + close
-                            : Text("IDS_STR_EVERY_YEAR").arg(month).arg(m.c2);
+        return concatenated ? CalendarTr("IDS_STR_EVERY_YEAR") + open + month + m.c2 + CalendarTr("IDS_STR_DAY") + close
+                            : CalendarTr("IDS_STR_EVERY_YEAR").arg(month).arg(m.c2);
     }
     case NoPattern:
         break;
@@ -474,11 +470,8 @@ void CCalendarUIDetailDlg::ShowEditMode()
 
 bool CCalendarUIDetailDlg::askSaveChanges()
 {
-    const int answer = CommonUtils::ShowMessage(
-        QMessageBox::Question, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_SAVE_CHANGE"),
-        QStringLiteral("IDS_CORE_SAVE"), QStringLiteral("IDS_CORE_DISCARD"), QString(), false,
-        Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true, true, nullptr);
-    return answer == QMessageBox::Ok;
+    return CalendarMessageBox::Ask(this, CalendarTr("IDS_STR_SAVE_CHANGE"), QStringLiteral("IDS_CORE_SAVE"),
+                                   QStringLiteral("IDS_CORE_DISCARD"));
 }
 
 bool CCalendarUIDetailDlg::saveChangesIfAsked()
@@ -501,7 +494,7 @@ void CCalendarUIDetailDlg::setRemindLimit()
 
 void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSaveButton) {
         CAL_LOG_ARG_NULL();
         return;
@@ -509,7 +502,6 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
     // Without a phone the edit could be neither saved nor shown again: it
     // stays until the phone is back, and the user is asked then.
     if (m_bUnsaved && !m_bDeviceAvailable) {
-        CAL_LOG_LEAVE();
         return;
     }
     // Back from a reconnection: the reload announces entries while it runs;
@@ -518,23 +510,20 @@ void CCalendarUIDetailDlg::SetContact(const CalendarRecord &record)
         m_pendingRecord = record;
         if (!m_bReading)
             queueAskAfterReconnect();
-        CAL_LOG_LEAVE();
         return;
     }
     if (saveChangesIfAsked()) {
-        CAL_LOG_LEAVE();
         return;
     }
     m_currentRecord = record;
     m_savedRecord = record;
     setContactDetail(record);
     ShowViewMode();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailDlg::NewContact()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (m_bUnsaved) {
         if (!askSaveChanges())
             return;
@@ -548,7 +537,6 @@ void CCalendarUIDetailDlg::NewContact()
     m_pDetailEdit->SetRecordContent(m_currentRecord);
     ShowEditMode();
     m_pDetailEdit->FocusTitle();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailDlg::onEditContentInfo()
@@ -576,13 +564,12 @@ void CCalendarUIDetailDlg::onSaveButtonClicked()
 
 bool CCalendarUIDetailDlg::SaveContact()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pDetailEdit || !m_pLogic) {
         CAL_LOG_ARG_NULL();
         return false;
     }
     if (refuseEmptyTitle()) {
-        CAL_LOG_LEAVE();
         return false;
     }
     m_pDetailEdit->GetRecordContent(m_currentRecord);
@@ -601,10 +588,7 @@ bool CCalendarUIDetailDlg::SaveContact()
                              : m_pLogic->UpdateRecord(0, m_currentRecord.iid, m_currentRecord.details);
     if (result != 0) {
         CAL_LOG_WARN(qPrintable(QStringLiteral("saving the entry failed: %1").arg(result)));
-        CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_FAILED"),
-                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), true,
-                                 Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
-        CAL_LOG_LEAVE();
+        CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_FAILED"), CalendarMessageBox::PlainPopup);
         return false;
     }
 
@@ -618,7 +602,6 @@ bool CCalendarUIDetailDlg::SaveContact()
     else
         CAL_LOG_ARG_NULL();
     m_pLogic->GetSummaryInfo();
-    CAL_LOG_LEAVE();
     return true;
 }
 
@@ -627,22 +610,19 @@ bool CCalendarUIDetailDlg::refuseEmptyTitle()
     // Entries the phone already holds may lack a title; only a new one must have one.
     if (m_currentRecord.iid >= 0 || !m_pDetailEdit->IsTitleEmpty())
         return false;
-    CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_TITLE_EMPTY"),
-                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), true,
-                             Qt::Popup | Qt::WindowCloseButtonHint, QString(), true, true, nullptr);
+    CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_TITLE_EMPTY"), CalendarMessageBox::PlainPopup);
     m_pDetailEdit->FocusTitle();
     return true;
 }
 
 void CCalendarUIDetailDlg::onCancel()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel || !m_pSaveButton) {
         CAL_LOG_ARG_NULL();
         return;
     }
     if (saveChangesIfAsked()) {
-        CAL_LOG_LEAVE();
         return;
     }
     m_currentRecord = m_savedRecord;
@@ -654,7 +634,6 @@ void CCalendarUIDetailDlg::onCancel()
     m_pDetailEdit->ResetRemindTimes();
     m_bEditDeleteEnabled = true;
     ShowViewMode();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailDlg::keyPressEvent(QKeyEvent *event)

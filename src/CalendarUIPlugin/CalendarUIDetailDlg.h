@@ -77,6 +77,20 @@ private:
     void alignRows();
 
     void setContactDetail(const CalendarRecord &record);
+    // The view page's texts of a record, read from its fields, then shown.
+    struct ShownValues
+    {
+        QString title;
+        QString location;
+        QString start;
+        QString end;
+        QString summary;
+        QString repeat;
+        QString remind;
+        bool allday = false;
+    };
+    ShownValues readShownValues(const CalendarRecord &record);
+    void showValues(const ShownValues &values);
     // true when the phone took the entry.
     bool SaveContact();
     void ShowViewMode();

@@ -1,8 +1,10 @@
 #include "CalendarUIDetailEdit.h"
 
 #include "CalendarLog.h"
+#include "CalendarMessageBox.h"
 #include "CalendarNotesEdit.h"
 #include "CalendarRepeatRule.h"
+#include "CalendarTextCut.h"
 #include "CommonUtils.h"
 #include "CustomScrollBar.h"
 
@@ -21,8 +23,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-using CalendarRepeatRule::Text;
-
 namespace {
 
 const int kCaptionWidth = 75;
@@ -34,6 +34,10 @@ const int kRowWidth = 305;
 const int kRemindAreaWidth = 311;
 const int kPopupPadding = 24;
 const int kNotesRowHeight = 80;
+// The repeat selector has a row for every kind; a weekend start drops the
+// kind-3 row (two-weekly on workdays) unless it is the chosen one.
+const int kRepeatRowsOfAllKinds = CalendarRepeatRule::Yearly + 1;
+const int kRepeatRowsWithoutTwoWeekWorkday = kRepeatRowsOfAllKinds - 1;
 const QTime kUntickedStart(9, 0);
 
 // Local wall-clock order of two moments, as the user reads them.
@@ -44,9 +48,11 @@ bool isEarlier(const QDate &d1, const QTime &t1, const QDate &d2, const QTime &t
 
 // Now, to the minute: the form shows and stores minutes only, so seconds must
 // not make two moments that look equal compare unequal.
+QDateTime (*s_clock)() = nullptr;
+
 void currentMinute(QDate &date, QTime &time)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = s_clock ? s_clock() : QDateTime::currentDateTime();
     date = now.date();
     time = QTime(now.time().hour(), now.time().minute());
 }
@@ -95,40 +101,40 @@ void CCalendarUIDetailEdit::initWidget()
 {
     CAL_LOG_ENTER();
     m_pTopWidget = new QWidget(this);
-    m_pTitleCaption = makeCaption(Text("IDS_STR_TITLE"), kTitleCaptionWidth, m_pTopWidget);
+    m_pTitleCaption = makeCaption(CalendarTr("IDS_STR_TITLE"), kTitleCaptionWidth, m_pTopWidget);
     m_pTitleEdit = new QTextEdit(m_pTopWidget);
 
     m_pScrollArea = new QScrollArea(this);
     m_pContentWidget = new QWidget(m_pScrollArea);
 
     m_pLocationWidget = new QWidget(m_pContentWidget);
-    m_pLocationCaption = makeCaption(Text("IDS_STR_LOCATION"), kCaptionWidth, m_pLocationWidget);
+    m_pLocationCaption = makeCaption(CalendarTr("IDS_STR_LOCATION"), kCaptionWidth, m_pLocationWidget);
     m_pLocationEdit = new QLineEdit(m_pLocationWidget);
 
     m_pStartWidget = new QWidget(m_pContentWidget);
-    m_pStartCaption = makeCaption(Text("IDS_STR_START_TIME"), kCaptionWidth, m_pStartWidget);
+    m_pStartCaption = makeCaption(CalendarTr("IDS_STR_START_TIME"), kCaptionWidth, m_pStartWidget);
     m_pStartDateEdit = new QDateEdit(m_pStartWidget);
     m_pStartTimeEdit = new QTimeEdit(m_pStartWidget);
 
     m_pEndWidget = new QWidget(m_pContentWidget);
-    m_pEndCaption = makeCaption(Text("IDS_STR_END_TIME"), kCaptionWidth, m_pEndWidget);
+    m_pEndCaption = makeCaption(CalendarTr("IDS_STR_END_TIME"), kCaptionWidth, m_pEndWidget);
     m_pEndDateEdit = new QDateEdit(m_pEndWidget);
     m_pEndTimeEdit = new QTimeEdit(m_pEndWidget);
 
     m_pAlldayWidget = new QWidget(m_pContentWidget);
     m_pAlldayCheck = new QCheckBox(m_pAlldayWidget);
-    m_pAlldayLabel = new QLabel(Text("IDS_STR_END_ALL_DAY_TASK"), m_pAlldayWidget);
+    m_pAlldayLabel = new QLabel(CalendarTr("IDS_STR_END_ALL_DAY_TASK"), m_pAlldayWidget);
 
     m_pSummaryWidget = new QWidget(m_pContentWidget);
-    m_pSummaryCaption = makeCaption(Text("IDS_STR_SUMMARY"), kCaptionWidth, m_pSummaryWidget);
+    m_pSummaryCaption = makeCaption(CalendarTr("IDS_STR_SUMMARY"), kCaptionWidth, m_pSummaryWidget);
     m_pSummaryEdit = new CalendarNotesEdit(m_pSummaryWidget);
 
     m_pRepeatWidget = new QWidget(m_pContentWidget);
-    m_pRepeatCaption = makeCaption(Text("IDS_STR_REPEATED"), kCaptionWidth, m_pRepeatWidget);
+    m_pRepeatCaption = makeCaption(CalendarTr("IDS_STR_REPEATED"), kCaptionWidth, m_pRepeatWidget);
     m_pRepeatCombo = new QComboBox(m_pRepeatWidget);
 
     m_pRemindWidget = new QWidget(m_pContentWidget);
-    m_pRemindCaption = makeCaption(Text("IDS_STR_REMIND"), kCaptionWidth, m_pRemindWidget);
+    m_pRemindCaption = makeCaption(CalendarTr("IDS_STR_REMIND"), kCaptionWidth, m_pRemindWidget);
     m_pAddRemindButton = new QPushButton(m_pRemindWidget);
     m_pRemindArea = new QWidget(m_pContentWidget);
     m_pExtraRemindLabel = new QLabel(m_pContentWidget);
@@ -144,18 +150,18 @@ void CCalendarUIDetailEdit::initWidget()
 void CCalendarUIDetailEdit::SetLanguage()
 {
     CAL_LOG_ENTER();
-    m_pTitleCaption->setText(Text("IDS_STR_TITLE"));
-    m_pLocationCaption->setText(Text("IDS_STR_LOCATION"));
-    m_pStartCaption->setText(Text("IDS_STR_START_TIME"));
-    m_pEndCaption->setText(Text("IDS_STR_END_TIME"));
-    m_pAlldayLabel->setText(Text("IDS_STR_END_ALL_DAY_TASK"));
-    m_pSummaryCaption->setText(Text("IDS_STR_SUMMARY"));
-    m_pRepeatCaption->setText(Text("IDS_STR_REPEATED"));
-    m_pRemindCaption->setText(Text("IDS_STR_REMIND"));
-    m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
+    m_pTitleCaption->setText(CalendarTr("IDS_STR_TITLE"));
+    m_pLocationCaption->setText(CalendarTr("IDS_STR_LOCATION"));
+    m_pStartCaption->setText(CalendarTr("IDS_STR_START_TIME"));
+    m_pEndCaption->setText(CalendarTr("IDS_STR_END_TIME"));
+    m_pAlldayLabel->setText(CalendarTr("IDS_STR_END_ALL_DAY_TASK"));
+    m_pSummaryCaption->setText(CalendarTr("IDS_STR_SUMMARY"));
+    m_pRepeatCaption->setText(CalendarTr("IDS_STR_REPEATED"));
+    m_pRemindCaption->setText(CalendarTr("IDS_STR_REMIND"));
+    m_pAddRemindButton->setText(CalendarTr("IDS_STR_ADDREMIND"));
     for (QPushButton *button : m_pDeleteRemindButton)
-        button->setText(Text("IDS_STR_DELREMIND"));
-    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
+        button->setText(CalendarTr("IDS_STR_DELREMIND"));
+    m_pExtraRemindLabel->setText(CalendarTr("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
     UpdateRepeatItems(m_pStartDateEdit->date());
     CAL_LOG_LEAVE();
 }
@@ -310,24 +316,24 @@ void CCalendarUIDetailEdit::setWidgetProterty()
         readLeftToRight(edit, kTimeFormat);
     }
 
-    m_pRepeatCombo->addItem(Text("IDS_STR_ONCE"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERYDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_WORKDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_WEEK"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_TWO_WEEKS"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_MONTH_WEEKDAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_MONTH_DAY"));
-    m_pRepeatCombo->addItem(Text("IDS_STR_EVERY_YEAR"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_ONCE"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_WORKDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_WEEK"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_TWO_WEEKS"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_MONTH_DAY"));
+    m_pRepeatCombo->addItem(CalendarTr("IDS_STR_EVERY_YEAR"));
 
-    m_pAddRemindButton->setText(Text("IDS_STR_ADDREMIND"));
+    m_pAddRemindButton->setText(CalendarTr("IDS_STR_ADDREMIND"));
     m_pRemindArea->setFixedWidth(kRemindAreaWidth);
     m_pExtraRemindLabel->setObjectName(QStringLiteral("CalendarUIPlugin_CalendarUIDetailEdit_ExtraReminders"));
     m_pExtraRemindLabel->setTextFormat(Qt::PlainText);
     m_pExtraRemindLabel->setWordWrap(true);
     m_pExtraRemindLabel->hide();
     for (int i = 0; i < RemindRowCount; ++i) {
-        m_pDeleteRemindButton[i]->setText(Text("IDS_STR_DELREMIND"));
+        m_pDeleteRemindButton[i]->setText(CalendarTr("IDS_STR_DELREMIND"));
         m_pDeleteRemindButton[i]->setFixedWidth(kCaptionWidth);
         m_pRemindDateEdit[i]->setFixedSize(kEditWidth, kEditHeight);
         m_pRemindTimeEdit[i]->setFixedSize(kEditWidth, kEditHeight);
@@ -380,9 +386,30 @@ void CCalendarUIDetailEdit::initConnectSignalSlot()
 // ---------------------------------------------------------------------------
 // Filling and collecting
 
+void CCalendarUIDetailEdit::SetClock(QDateTime (*clock)())
+{
+    s_clock = clock;
+}
+
 void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
 {
     CAL_LOG_ENTER();
+    QDate today;
+    QTime now;
+    currentMinute(today, now);
+    resetContent(record, today, now);
+    if (record.details.isEmpty())
+        fillNewEntry(today, now);
+    else
+        readFields(record.details, today, now);
+    m_rememberStartTime = m_startTime;
+    m_rememberEndTime = m_endTime;
+    showValues();
+    CAL_LOG_LEAVE();
+}
+
+void CCalendarUIDetailEdit::resetContent(const CalendarRecord &record, const QDate &today, const QTime &now)
+{
     m_bFilled = false;
     m_iRecordId = record.iid;
     m_fieldList = record.details;
@@ -390,12 +417,9 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     m_strTitle.clear();
     m_strDescription.clear();
     m_strLocation.clear();
-    m_iRepeatKind = 0;
+    m_iRepeatKind = CalendarRepeatRule::Once;
     m_bAllday = false;
     m_bRemindMessageAllowed = true;
-    QDate today;
-    QTime now;
-    currentMinute(today, now);
     m_startDate = m_endDate = today;
     m_startTime = m_endTime = now;
     m_filledStart = m_filledEnd = FilledMoment();
@@ -408,80 +432,86 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
         m_filledRemind[i] = FilledMoment();
         showRemindRow(i, false);
     }
+}
 
-    if (record.details.isEmpty()) {
-        // A new entry takes the next full hour and lasts one hour.
-        const QDateTime start = QDateTime(today, QTime(now.hour(), 0)).addSecs(3600);
-        const QDateTime end = start.addSecs(3600);
-        m_startDate = start.date();
-        m_startTime = start.time();
-        m_endDate = end.date();
-        m_endTime = end.time();
-        m_pRemindArea->show();
-        setRemindRow(0, m_startDate, m_startTime);
-        showRemindRow(0, true);
-        m_iVisibleRemindCount = 1;
-    } else {
-        m_pAddRemindButton->setEnabled(true);
-        m_iVisibleRemindCount = 0;
-        m_pRemindArea->hide();
-        for (const CalendarRecordDetail &detail : record.details) {
-            const QString value = detail.values.value(0);
-            const QString &name = detail.name;
-            if (name == CalendarFieldName::Title) {
-                m_strTitle = value;
-            } else if (name == CalendarFieldName::Location) {
-                m_strLocation = value;
-            } else if (name == CalendarFieldName::Summary) {
-                m_strDescription = value;
-            } else if (name == CalendarFieldName::StartTime) {
-                readStoredMoment(value, m_startDate, m_startTime, &m_filledStart);
-            } else if (name == CalendarFieldName::EndTime) {
-                readStoredMoment(value, m_endDate, m_endTime, &m_filledEnd);
-            } else if (name == CalendarFieldName::Repeat) {
-                m_iRepeatKind = GetRepeatIndex(value);
-            } else if (name == CalendarFieldName::AllDay) {
-                m_bAllday = value.toInt(nullptr, 10) != 0;
-            } else if (name == CalendarFieldName::Alarm) {
-                // A later "alarm" replaces an earlier one.
-                m_pRemindArea->show();
-                for (int i = 0; i < RemindRowCount; ++i)
-                    showRemindRow(i, false);
-                const int count = qMin<int>(detail.values.size(), RemindRowCount);
-                m_extraAlarms = detail.values.mid(count);
-                for (int j = 0; j < count; ++j) {
-                    QDate date = today;
-                    QTime time = now;
-                    readStoredMoment(detail.values.at(j), date, time, &m_filledRemind[j]);
-                    m_pRemindDateEdit[j]->setEnabled(true);
-                    m_pRemindTimeEdit[j]->setEnabled(true);
-                    setRemindRow(j, date, time);
-                    showRemindRow(j, true);
-                }
-                m_iVisibleRemindCount = count;
-                if (m_iVisibleRemindCount >= effectiveRemindRows())
-                    m_pAddRemindButton->setEnabled(false);
-                resizeRemindArea();
-            } else if (name != CalendarFieldName::Account) {
-                // Not on the form, but part of the entry: written back unchanged.
-                m_otherFields.append(detail);
-            }
+void CCalendarUIDetailEdit::fillNewEntry(const QDate &today, const QTime &now)
+{
+    // A new entry takes the next full hour and lasts one hour.
+    const QDateTime start = QDateTime(today, QTime(now.hour(), 0)).addSecs(3600);
+    const QDateTime end = start.addSecs(3600);
+    m_startDate = start.date();
+    m_startTime = start.time();
+    m_endDate = end.date();
+    m_endTime = end.time();
+    m_pRemindArea->show();
+    setRemindRow(0, m_startDate, m_startTime);
+    showRemindRow(0, true);
+    m_iVisibleRemindCount = 1;
+}
+
+void CCalendarUIDetailEdit::readFields(const QList<CalendarRecordDetail> &details, const QDate &today, const QTime &now)
+{
+    m_pAddRemindButton->setEnabled(true);
+    m_iVisibleRemindCount = 0;
+    m_pRemindArea->hide();
+    for (const CalendarRecordDetail &detail : details) {
+        const QString value = detail.values.value(0);
+        const QString &name = detail.name;
+        if (name == CalendarFieldName::Title) {
+            m_strTitle = value;
+        } else if (name == CalendarFieldName::Location) {
+            m_strLocation = value;
+        } else if (name == CalendarFieldName::Summary) {
+            m_strDescription = value;
+        } else if (name == CalendarFieldName::StartTime) {
+            readStoredMoment(value, m_startDate, m_startTime, &m_filledStart);
+        } else if (name == CalendarFieldName::EndTime) {
+            readStoredMoment(value, m_endDate, m_endTime, &m_filledEnd);
+        } else if (name == CalendarFieldName::Repeat) {
+            m_iRepeatKind = CalendarRepeatRule::Kind(GetRepeatIndex(value));
+        } else if (name == CalendarFieldName::AllDay) {
+            m_bAllday = value.toInt(nullptr, 10) != 0;
+        } else if (name == CalendarFieldName::Alarm) {
+            readAlarms(detail.values, today, now);
+        } else if (name != CalendarFieldName::Account) {
+            // Not on the form, but part of the entry: written back unchanged.
+            m_otherFields.append(detail);
         }
     }
+}
 
-    m_rememberStartTime = m_startTime;
-    m_rememberEndTime = m_endTime;
+void CCalendarUIDetailEdit::readAlarms(const QList<QString> &alarms, const QDate &today, const QTime &now)
+{
+    // A later "alarm" replaces an earlier one.
+    m_pRemindArea->show();
+    for (int i = 0; i < RemindRowCount; ++i)
+        showRemindRow(i, false);
+    const int count = qMin<int>(alarms.size(), RemindRowCount);
+    m_extraAlarms = alarms.mid(count);
+    for (int j = 0; j < count; ++j) {
+        QDate date = today;
+        QTime time = now;
+        readStoredMoment(alarms.at(j), date, time, &m_filledRemind[j]);
+        m_pRemindDateEdit[j]->setEnabled(true);
+        m_pRemindTimeEdit[j]->setEnabled(true);
+        setRemindRow(j, date, time);
+        showRemindRow(j, true);
+    }
+    m_iVisibleRemindCount = count;
+    if (m_iVisibleRemindCount >= effectiveRemindRows())
+        m_pAddRemindButton->setEnabled(false);
+    resizeRemindArea();
+}
 
+void CCalendarUIDetailEdit::showValues()
+{
     // A text edit lays a long unbroken text out in time that grows with the
     // square of its length (minutes for a megabyte); no phone field holds more
     // than a fraction of this, and saving cuts to the field's length anyway.
     // The notes field wraps its lines like the title and is capped alike.
     const auto capped = [](const QString &text) {
         const int kMaxLength = 4096;
-        int length = qMin<int>(text.size(), kMaxLength);
-        if (length < text.size() && text.at(length - 1).isHighSurrogate())
-            --length; // not half a character
-        return text.left(length);
+        return CalendarTextCut::Left(text, kMaxLength, CalendarTextCut::AnyHighSurrogate);
     };
     m_pTitleEdit->setPlainText(capped(m_strTitle));
     m_pLocationEdit->setText(m_strLocation);
@@ -506,12 +536,11 @@ void CCalendarUIDetailEdit::SetRecordContent(const CalendarRecord &record)
     resizeRemindArea();
 
     m_pExtraRemindLabel->setVisible(!m_extraAlarms.isEmpty());
-    m_pExtraRemindLabel->setText(Text("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
+    m_pExtraRemindLabel->setText(CalendarTr("IDS_STR_MORE_REMINDERS_KEPT").arg(m_extraAlarms.size()));
 
     m_bFilled = true;
     if (!m_pAddRemindButton->isEnabled() && m_iVisibleRemindCount < effectiveRemindRows())
         m_pAddRemindButton->setEnabled(true);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIDetailEdit::GetRecordContent(CalendarRecord &record)
@@ -593,7 +622,7 @@ void CCalendarUIDetailEdit::GetWeekOfMonth(const QDate &date, int &n, int &w)
 
 void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
 {
-    if (!m_pRepeatCombo || m_pRepeatCombo->count() < 8) {
+    if (!m_pRepeatCombo || m_pRepeatCombo->count() < kRepeatRowsWithoutTwoWeekWorkday) {
         CAL_LOG_ARG_NULL();
         return;
     }
@@ -607,53 +636,60 @@ void CCalendarUIDetailEdit::UpdateRepeatItems(const QDate &start)
     const QString open = QStringLiteral("(");
     const QString close = QStringLiteral(")");
 
-    QStringList labels; // kinds 4 to 8
+    QStringList labels; // EveryWeek to Yearly
     if (CalendarRepeatRule::UsesConcatenatedForms()) {
-        labels << Text("IDS_STR_EVERY_WEEK") + open + weekday + close
-               << Text("IDS_STR_EVERY_TWO_WEEKS") + open + weekday + close
-               << Text("IDS_STR_EVERY_MONTH_WEEKDAY") + open + Text("IDS_STR_EVERY") + ordinal + weekday +
-                      Text("IDS_STR_MONTH") + close
-               << Text("IDS_STR_EVERY_MONTH_DAY") + open + Text("IDS_STR_DAY") + d + close
-               << Text("IDS_STR_EVERY_YEAR") + open + Text("IDS_STR_DAY") + month + d + close;
+        labels << CalendarTr("IDS_STR_EVERY_WEEK") + open + weekday + close
+               << CalendarTr("IDS_STR_EVERY_TWO_WEEKS") + open + weekday + close
+               << CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY") + open + CalendarTr("IDS_STR_EVERY") + ordinal + weekday +
+                      CalendarTr("IDS_STR_MONTH") + close
+               << CalendarTr("IDS_STR_EVERY_MONTH_DAY") + open + CalendarTr("IDS_STR_DAY") + d + close
+               << CalendarTr("IDS_STR_EVERY_YEAR") + open + CalendarTr("IDS_STR_DAY") + month + d + close;
     } else {
-        labels << Text("IDS_STR_EVERY_WEEK").arg(weekday) << Text("IDS_STR_EVERY_TWO_WEEKS").arg(weekday)
-               << Text("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday)
-               << Text("IDS_STR_EVERY_MONTH_DAY").arg(d) << Text("IDS_STR_EVERY_YEAR").arg(month).arg(d);
+        labels << CalendarTr("IDS_STR_EVERY_WEEK").arg(weekday) << CalendarTr("IDS_STR_EVERY_TWO_WEEKS").arg(weekday)
+               << CalendarTr("IDS_STR_EVERY_MONTH_WEEKDAY").arg(ordinal).arg(weekday)
+               << CalendarTr("IDS_STR_EVERY_MONTH_DAY").arg(d) << CalendarTr("IDS_STR_EVERY_YEAR").arg(month).arg(d);
     }
 
     // The chosen kind stays what it is and is only relabelled for the new
     // start; the kind-3 row, which a weekend start has no use for, stays
     // while it is the chosen one.
-    const int kind = m_iRepeatKind;
+    using namespace CalendarRepeatRule;
+    const Kind kind = m_iRepeatKind;
     const bool weekend = w >= 6;
-    const bool kind3Row = !weekend || kind == CalendarRepeatRule::EveryTwoWeeksWorkday;
+    const bool kind3Row = !weekend || kind == EveryTwoWeeksWorkday;
     m_bRelabelling = true;
-    if (kind3Row && m_pRepeatCombo->count() != 9)
-        m_pRepeatCombo->insertItem(3, QString());
-    else if (!kind3Row && m_pRepeatCombo->count() == 9)
-        m_pRepeatCombo->removeItem(3);
-    m_pRepeatCombo->setItemText(0, Text("IDS_STR_ONCE"));
-    m_pRepeatCombo->setItemText(1, Text("IDS_STR_EVERYDAY"));
-    m_pRepeatCombo->setItemText(2, weekend ? Text("IDS_STR_WEEKEND") : Text("IDS_STR_WORKDAY"));
-    int firstLabelRow = 3;
+    // While every kind has a row, a kind's row is its number.
+    if (kind3Row && m_pRepeatCombo->count() != kRepeatRowsOfAllKinds)
+        m_pRepeatCombo->insertItem(EveryTwoWeeksWorkday, QString());
+    else if (!kind3Row && m_pRepeatCombo->count() == kRepeatRowsOfAllKinds)
+        m_pRepeatCombo->removeItem(EveryTwoWeeksWorkday);
+    m_pRepeatCombo->setItemText(repeatRowOfKind(Once), CalendarTr("IDS_STR_ONCE"));
+    m_pRepeatCombo->setItemText(repeatRowOfKind(EveryDay), CalendarTr("IDS_STR_EVERYDAY"));
+    m_pRepeatCombo->setItemText(repeatRowOfKind(WorkdayOrWeekend),
+                                weekend ? CalendarTr("IDS_STR_WEEKEND") : CalendarTr("IDS_STR_WORKDAY"));
     if (kind3Row)
-        m_pRepeatCombo->setItemText(firstLabelRow++, Text("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
+        m_pRepeatCombo->setItemText(repeatRowOfKind(EveryTwoWeeksWorkday),
+                                    CalendarTr("IDS_STR_EVERY_TWO_WEEKS_WORKDAY"));
     for (int i = 0; i < labels.size(); ++i)
-        m_pRepeatCombo->setItemText(firstLabelRow + i, labels.at(i));
+        m_pRepeatCombo->setItemText(repeatRowOfKind(Kind(EveryWeek + i)), labels.at(i));
     m_pRepeatCombo->setCurrentIndex(repeatRowOfKind(kind));
     m_bRelabelling = false;
     fitRepeatPopup();
 }
 
-int CCalendarUIDetailEdit::repeatKindOfRow(int row) const
+CalendarRepeatRule::Kind CCalendarUIDetailEdit::repeatKindOfRow(int row) const
 {
-    // Without the kind-3 row every row from 3 on stands one kind further.
-    return (m_pRepeatCombo->count() < 9 && row > 2) ? row + 1 : row;
+    // Without the kind-3 row every row from its place on stands one kind further.
+    const bool shifted =
+        m_pRepeatCombo->count() < kRepeatRowsOfAllKinds && row >= CalendarRepeatRule::EveryTwoWeeksWorkday;
+    return CalendarRepeatRule::Kind(shifted ? row + 1 : row);
 }
 
-int CCalendarUIDetailEdit::repeatRowOfKind(int kind) const
+int CCalendarUIDetailEdit::repeatRowOfKind(CalendarRepeatRule::Kind kind) const
 {
-    return (m_pRepeatCombo->count() < 9 && kind > 3) ? kind - 1 : kind;
+    const bool shifted =
+        m_pRepeatCombo->count() < kRepeatRowsOfAllKinds && kind > CalendarRepeatRule::EveryTwoWeeksWorkday;
+    return shifted ? kind - 1 : kind;
 }
 
 void CCalendarUIDetailEdit::onRepeatRowChange(int row)
@@ -677,7 +713,7 @@ QString CCalendarUIDetailEdit::GetWeekdayName(int weekday)
 {
     static const char *const keys[] = {"IDS_STR_MONDAY", "IDS_STR_TUESDAY",  "IDS_STR_WEDNESDAY", "IDS_STR_THURSDAY",
                                        "IDS_STR_FRIDAY", "IDS_STR_SATURDAY", "IDS_STR_SUNDAY"};
-    return (weekday >= 1 && weekday <= 7) ? Text(keys[weekday - 1]) : QString();
+    return (weekday >= 1 && weekday <= 7) ? CalendarTr(keys[weekday - 1]) : QString();
 }
 
 QString CCalendarUIDetailEdit::GetMonthName(int month)
@@ -686,14 +722,14 @@ QString CCalendarUIDetailEdit::GetMonthName(int month)
                                        "IDS_STR_APRIL",   "IDS_STR_MAY",      "IDS_STR_JUNE",
                                        "IDS_STR_JULY",    "IDS_STR_AUGUST",   "IDS_STR_SEMPTEMBER",
                                        "IDS_STR_OCTOBER", "IDS_STR_NOVEMBER", "IDS_STR_DECEMBER"};
-    return (month >= 1 && month <= 12) ? Text(keys[month - 1]) : QString();
+    return (month >= 1 && month <= 12) ? CalendarTr(keys[month - 1]) : QString();
 }
 
 QString CCalendarUIDetailEdit::GetOrdinalName(int ordinal)
 {
     static const char *const keys[] = {"IDS_STR_FIRST", "IDS_STR_SECOND", "IDS_STR_THIRD", "IDS_STR_FOURTH",
                                        "IDS_STR_FIFTH"};
-    return (ordinal >= 1 && ordinal <= 5) ? Text(keys[ordinal - 1]) : QString();
+    return (ordinal >= 1 && ordinal <= 5) ? CalendarTr(keys[ordinal - 1]) : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -901,10 +937,7 @@ void CCalendarUIDetailEdit::applyEndChange()
     m_endDate = m_pEndDateEdit->date();
     m_endTime = m_pEndTimeEdit->time();
     if (isEarlier(m_endDate, m_endTime, m_startDate, m_startTime)) {
-        CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"), Text("IDS_STR_END_TIME_INVALID"),
-                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), false,
-                                 Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint, QString(), true,
-                                 true, nullptr);
+        CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_END_TIME_INVALID"));
         m_endDate = m_startDate;
         m_endTime = m_startTime;
         setEndEdits(m_endDate, m_endTime);
@@ -921,10 +954,7 @@ void CCalendarUIDetailEdit::applyRemindChange()
         if (!isEarlier(m_startDate, m_startTime, m_remindDate[i], m_remindTime[i]))
             continue;
         if (m_bRemindMessageAllowed) {
-            CommonUtils::ShowMessage(QMessageBox::Warning, this, Text("IDS_CORE_PROMPT"),
-                                     Text("IDS_STR_REMIND_TIME_INVALID"), QStringLiteral("IDS_CORE_OK"), QString(),
-                                     QString(), false, Qt::Popup | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint,
-                                     QString(), true, true, nullptr);
+            CalendarMessageBox::Warn(this, CalendarTr("IDS_STR_REMIND_TIME_INVALID"));
             m_bRemindMessageAllowed = false;
         }
         setRemindRow(i, m_startDate, m_startTime);

@@ -5,9 +5,11 @@
 // in local time; stored texts are UTC.
 
 #include "CalendarGlobal.h"
+#include "CalendarRepeatRule.h"
 #include "CalendarTypes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -63,6 +65,9 @@ public:
     static void UtcToLocal(QDate &date, QTime &time);
     static void LocalToUtc(QDate &date, QTime &time);
     static QString GetDateTimeText(const QDate &date, const QTime &time);
+    // Where "now" comes from for a new entry's times (the local clock when
+    // null); tests fix it so that they do not depend on the time of day.
+    static void SetClock(QDateTime (*clock)());
 
 signals:
     void DetailChanged();
@@ -106,6 +111,13 @@ private:
     // Reads a stored text into a local date and time; false (and nothing
     // changed) when the text holds no valid moment.
     bool readStoredMoment(const QString &text, QDate &date, QTime &time, FilledMoment *filled);
+    // SetRecordContent's steps: forget the last record, take a new entry's
+    // times or the record's fields, then show them (clamped and capped).
+    void resetContent(const CalendarRecord &record, const QDate &today, const QTime &now);
+    void fillNewEntry(const QDate &today, const QTime &now);
+    void readFields(const QList<CalendarRecordDetail> &details, const QDate &today, const QTime &now);
+    void readAlarms(const QList<QString> &alarms, const QDate &today, const QTime &now);
+    void showValues();
     QString storedText(const QDate &date, const QTime &time, const FilledMoment &filled) const;
 
     // The coupling of start, end and reminders. Setting an edit from code runs
@@ -125,8 +137,8 @@ private:
     void deleteRemind(int row);
     void resizeRemindArea();
     // Rows and kinds of the repeat selector as it is laid out now.
-    int repeatKindOfRow(int row) const;
-    int repeatRowOfKind(int kind) const;
+    CalendarRepeatRule::Kind repeatKindOfRow(int row) const;
+    int repeatRowOfKind(CalendarRepeatRule::Kind kind) const;
     void fitRepeatPopup();
     int effectiveRemindRows() const;
 
@@ -149,7 +161,7 @@ private:
     int m_iMaxRemindCount = RemindRowCount;
     bool m_bAllday = false;
     bool m_bRemindMessageAllowed = true;
-    int m_iRepeatKind = 0;
+    CalendarRepeatRule::Kind m_iRepeatKind = CalendarRepeatRule::Once;
     bool m_bFilled = false;
     bool m_bChanged = false;
     bool m_bRelabelling = false;

@@ -4,6 +4,7 @@
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
 #include "CalendarLog.h"
+#include "CalendarMessageBox.h"
 #include "CalendarUIThread.h"
 #include "SearchLineEdit.h"
 
@@ -21,14 +22,6 @@
 #include <utility>
 
 namespace {
-const QString kContext = QStringLiteral("CalendarUIPlugin");
-
-QString trc(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), kContext);
-}
-
-constexpr Qt::WindowFlags kBoxFlags = Qt::Popup | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint;
 constexpr int kSearchRoleOffset = 99;
 
 // Changes of these roles alone move no row in or out of the filter and leave
@@ -62,18 +55,15 @@ CCalendarUIList::CCalendarUIList(QWidget *parent) : QFrame(parent)
 CCalendarUIList::~CCalendarUIList()
 {
     CAL_LOG_ENTER();
-    m_bDestroying = true;
-    m_pending.clear();
+    m_run.destroying();
     if (m_pListView)
         disconnect(m_pListView, nullptr, this, nullptr);
     CCalendarUIThread::DestroyInstance();
     m_pThread = nullptr;
     // A batch may still wait in the queue; its slot only frees it now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (m_busyShown) {
+    if (m_run.closeBusy())
         CommonUtils::CloseMessage();
-        m_busyShown = false;
-    }
     delete m_pListFrame; // with the view, before the proxy it shows
     m_pListFrame = nullptr;
     m_pListView = nullptr;
@@ -237,18 +227,17 @@ void CCalendarUIList::SetTopWidget(QWidget *pTopWidget)
 
 void CCalendarUIList::SetLanguage()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSearchEdit || !m_pListView) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pSearchEdit->SetDefaultText(trc("IDS_CORE_SEARCH"), true);
+    m_pSearchEdit->SetDefaultText(CalendarTr("IDS_CORE_SEARCH"), true);
     m_pListView->SetLanguage();
     if (m_pListModel)
         m_pListModel->RetranslateStates();
     // A text filter set from outside compares with the translated all-text.
     m_filterCurrent = false;
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::SetDefaultAccount(const QString &strAccount)
@@ -306,31 +295,19 @@ void CCalendarUIList::onUpdateCalendarFromMobile(bool bUpdateOrFind)
 
 bool CCalendarUIList::IsWorkerBusy() const
 {
-    return m_runsInFlight > 0 || (m_pThread && m_pThread->isRunning());
-}
-
-bool CCalendarUIList::readPending() const
-{
-    for (const PendingOperation &op : m_pending) {
-        if (op.operation == CCalendarUIThread::OP_READ)
-            return true;
-    }
-    return false;
+    return m_run.busy(m_pThread && m_pThread->isRunning());
 }
 
 void CCalendarUIList::requestStop()
 {
-    if (!m_pThread || !IsWorkerBusy())
-        return;
-    m_pThread->RequestStop();
-    // Whatever the read still delivers came too late to be shown.
-    if (m_runOperation == CCalendarUIThread::OP_READ)
-        m_discardRunResult = true;
+    // Whatever a read still delivers comes too late to be shown.
+    if (m_pThread && m_run.stop(m_pThread->isRunning()).testFlag(CalendarListRunState::StopWorker))
+        m_pThread->RequestStop();
 }
 
 void CCalendarUIList::UpdateList(bool bStart)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel || !m_pThread) {
         CAL_LOG_ARG_NULL();
         return;
@@ -338,22 +315,17 @@ void CCalendarUIList::UpdateList(bool bStart)
     if (bStart) {
         m_pListModel->ClearAllCalendar();
         // The run in progress must not refill the list just emptied.
-        if (IsWorkerBusy() && m_runOperation == CCalendarUIThread::OP_READ)
-            m_discardRunResult = true;
+        m_run.listCleared(m_pThread->isRunning());
         beginReadCalendarThread();
     } else {
         requestStop();
-        m_pending.erase(
-            std::remove_if(m_pending.begin(), m_pending.end(),
-                           [](const PendingOperation &op) { return op.operation == CCalendarUIThread::OP_READ; }),
-            m_pending.end());
+        m_run.dropQueuedReads();
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::beginReadCalendarThread()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pThread || !m_pSearchEdit) {
         CAL_LOG_ARG_NULL();
         return;
@@ -362,28 +334,26 @@ void CCalendarUIList::beginReadCalendarThread()
     if (busy)
         requestStop();
     // From the working directory, like the page's other images
-    CommonUtils::ShowMessage(this, trc("IDS_CORE_REFRESH_TEXT"), QStringLiteral("skin/default/images/refresh.gif"), 0);
-    m_busyShown = true;
+    CommonUtils::ShowMessage(this, CalendarTr("IDS_CORE_REFRESH_TEXT"),
+                             QStringLiteral("skin/default/images/refresh.gif"), 0);
+    m_run.busyShown();
     emit signReadingChanged(true);
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {
         // A worker that still runs would ignore start(); the read follows when
         // its finished() has arrived, so that one whole batch fills the list.
-        if (!readPending())
-            m_pending.append(PendingOperation{CCalendarUIThread::OP_READ, {}});
+        if (!m_run.readQueued())
+            m_run.queue(CCalendarUIThread::OP_READ, {});
         qCDebug(lcCalendarUI, "%s: %s: %s: read waits for the running operation", CalendarLog::now().constData(),
                 __FILE__, __func__);
     } else {
         startWorker(CCalendarUIThread::OP_READ, {});
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &records)
 {
-    m_runOperation = iOperation;
-    m_discardRunResult = false;
-    ++m_runsInFlight;
+    m_run.started(iOperation);
     m_pThread->SetOperation(iOperation, 0, records, 0);
     m_pThread->start(QThread::InheritPriority);
     // No thread could be created: no finished() will come, so end the run
@@ -399,17 +369,18 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     Q_UNUSED(enType)
     Q_UNUSED(iGroupid)
     Q_UNUSED(iCount)
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     // The panel owns the batch from here on, whatever happens below.
     std::unique_ptr<QList<CalendarRecord>> batch(reinterpret_cast<QList<CalendarRecord> *>(iData));
     CALENDAR_HANDOVER_ACQUIRE(batch.get());
-    if (m_bDestroying)
+    const CalendarListRunState::Actions actions = m_run.resultArrived();
+    if (actions.testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pListModel || !batch) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_discardRunResult) {
+    if (actions.testFlag(CalendarListRunState::DropResult)) {
         qCDebug(lcCalendarUI, "%s: %s: %s: batch of a stopped or superseded read dropped (%lld records)",
                 CalendarLog::now().constData(), __FILE__, __func__, static_cast<long long>(batch->size()));
         return;
@@ -421,13 +392,12 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     // Announce the first record of the list as it will be shown, by end time.
     sortProxy(Qt::AscendingOrder, false);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onRefindCalendar()
 {
-    CAL_LOG_ENTER();
-    if (m_bDestroying)
+    CAL_LOG_SCOPE();
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pSearchEdit || !m_pListModel || !m_pListView) {
         CAL_LOG_ARG_NULL();
@@ -438,7 +408,6 @@ void CCalendarUIList::onRefindCalendar()
     if (!text.isEmpty() || !m_account.isEmpty())
         onFindCalendar(text);
     emit signOnCalendarThreadFinish(true);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::finishVisibleRun()
@@ -446,10 +415,9 @@ void CCalendarUIList::finishVisibleRun()
     if (m_pThread)
         m_pThread->RequestStop();
     // A read that is still to come keeps the busy box and the search locked.
-    if (!readPending()) {
-        if (m_busyShown) {
+    if (!m_run.readQueued()) {
+        if (m_run.closeBusy()) {
             CommonUtils::CloseMessage();
-            m_busyShown = false;
             emit signReadingChanged(false);
         }
         if (m_pSearchEdit)
@@ -463,58 +431,54 @@ void CCalendarUIList::finishVisibleRun()
 
 void CCalendarUIList::onThreadFinish()
 {
-    CAL_LOG_ENTER();
-    if (m_bDestroying)
+    CAL_LOG_SCOPE();
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pThread) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_runsInFlight > 0)
-        --m_runsInFlight;
+    const CalendarListRunState::Actions actions = m_run.finished();
     // Results queued before finished() are the run's last ones.
     applyDeleteResults();
-    const bool delivered = !m_discardRunResult;
     finishVisibleRun();
-    reportDeletionEnd();
-    if (delivered && m_runsInFlight == 0)
-        emit signRunFinished(m_runOperation);
-    if (m_runsInFlight == 0 && !m_pThread->isRunning() && !m_pending.isEmpty()) {
-        const PendingOperation next = m_pending.takeFirst();
+    if (m_run.deletionEnded().testFlag(CalendarListRunState::ReportDeletionEnd))
+        emit signDeletionFinished(m_deleteSucceeded, m_deleteTotal);
+    if (actions.testFlag(CalendarListRunState::ReportRunFinished))
+        emit signRunFinished(m_run.operation());
+    if (m_run.startsQueued(m_pThread->isRunning())) {
+        const CalendarListRunState::Queued next = m_run.takeQueued();
         if (next.operation == CCalendarUIThread::OP_DELETE)
             startDeletion(next.records);
         else
             startWorker(next.operation, next.records);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onUpdateFail()
 {
-    CAL_LOG_ENTER();
-    if (m_bDestroying)
+    CAL_LOG_SCOPE();
+    const CalendarListRunState::Actions actions = m_run.resultArrived();
+    if (actions.testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pThread) {
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_discardRunResult) {
+    if (actions.testFlag(CalendarListRunState::DropResult)) {
         // The failed read was already stopped or superseded; its finished()
         // still ends the run.
         CAL_LOG_WARN("failure of a stopped or superseded read not shown");
         return;
     }
     finishVisibleRun();
-    CommonUtils::ShowMessage(QMessageBox::Warning, this, trc("IDS_CORE_PROMPT"), trc("IDS_CORE_REFRESH_FAIL"),
-                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), false, kBoxFlags, QString(), true,
-                             true, nullptr);
-    CAL_LOG_LEAVE();
+    CalendarMessageBox::Warn(this, CalendarTr("IDS_CORE_REFRESH_FAIL"));
 }
 
 void CCalendarUIList::onStopThread()
 {
-    CAL_LOG_ENTER();
-    if (m_bDestroying)
+    CAL_LOG_SCOPE();
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pThread) {
         CAL_LOG_ARG_NULL();
@@ -522,13 +486,12 @@ void CCalendarUIList::onStopThread()
     }
     // A stop from outside (cancelled progress, phone gone) also ends what
     // waited for the running operation.
-    if (!m_pending.isEmpty()) {
+    if (m_run.hasQueued()) {
         qCDebug(lcCalendarUI, "%s: %s: %s: %lld waiting operations dropped", CalendarLog::now().constData(), __FILE__,
-                __func__, static_cast<long long>(m_pending.size()));
-        m_pending.clear();
+                __func__, static_cast<long long>(m_run.queuedCount()));
+        m_run.dropQueued();
     }
     requestStop();
-    CAL_LOG_LEAVE();
 }
 
 // ---------------------------------------------------------------- search, filters, order
@@ -551,7 +514,7 @@ int CCalendarUIList::onFindCalendar(const QString &stringFilter)
 
 int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool bDefer)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel || !m_pSortFilterModel || !m_pListView) {
         CAL_LOG_ARG_NULL();
         return 0;
@@ -593,13 +556,12 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
         emit CalendarDetialChange();
         emit signEditDeleteCalendar(true);
     }
-    CAL_LOG_LEAVE();
     return n;
 }
 
 void CCalendarUIList::SetAccountInformation(const QString &strAccount)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSearchEdit || !m_pSortFilterModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -608,12 +570,11 @@ void CCalendarUIList::SetAccountInformation(const QString &strAccount)
     m_pSortFilterModel->SetAccountFilter(strAccount);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
     SortCalendar(0);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::SetRecortType(int iType)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSortFilterModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -624,7 +585,6 @@ void CCalendarUIList::SetRecortType(int iType)
     m_pSortFilterModel->SetRecordStateFilter(iType == RecordStatePending || iType == RecordStateDone ? iType : 0);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
     SortCalendar(0);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::sortProxy(Qt::SortOrder order, bool bThroughView)
@@ -685,7 +645,7 @@ void CCalendarUIList::ClearViewSelect()
 
 void CCalendarUIList::onShowCalendarDetail(const QModelIndex &selectedIndex)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -694,12 +654,11 @@ void CCalendarUIList::onShowCalendarDetail(const QModelIndex &selectedIndex)
     if (m_detailOnClick)
         emit CalendarDetialChange();
     m_detailOnClick = true;
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onShowCalendarDetailCurrentChange()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListView || !m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -718,7 +677,6 @@ void CCalendarUIList::onShowCalendarDetailCurrentChange()
     m_detailOnClick = false;
     emit CalendarDetialChange();
     emit signEditDeleteCalendar(count == 1);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onEmptyAreaPressed()
@@ -733,7 +691,7 @@ void CCalendarUIList::onEmptyAreaPressed()
 
 void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedIndex, bool bSelected)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pSearchEdit || !m_pListView || !m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -773,7 +731,6 @@ void CCalendarUIList::onCalendarUpdateFromDetail(const QModelIndex &selectedInde
     emit CalendarDetialChange();
     m_pListView->SetViewSelectIndex(selectedIndex);
     m_detailOnClick = true;
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onEditCalendarContent(int miid)
@@ -795,10 +752,10 @@ void CCalendarUIList::onNewCalendarContent()
 
 void CCalendarUIList::StartAddRecords(const QList<CalendarRecord> &records)
 {
-    if (records.isEmpty() || m_bDestroying || !m_pThread)
+    if (records.isEmpty() || m_run.isDestroying() || !m_pThread)
         return;
     if (IsWorkerBusy()) {
-        m_pending.append(PendingOperation{CCalendarUIThread::OP_ADD, records});
+        m_run.queue(CCalendarUIThread::OP_ADD, records);
         return;
     }
     startWorker(CCalendarUIThread::OP_ADD, records);
@@ -817,7 +774,7 @@ void CCalendarUIList::SelectRecordByIID(int iid)
 
 void CCalendarUIList::onDeleteRecords()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pThread || !m_pListView) {
         CAL_LOG_ARG_NULL();
         return;
@@ -826,12 +783,11 @@ void CCalendarUIList::onDeleteRecords()
     m_pListView->GetSelectedCalendarRecord(&records);
     if (!records.isEmpty())
         deleteRecords(records);
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::onDeleteRecordsByID(int miid)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
         return;
@@ -841,7 +797,6 @@ void CCalendarUIList::onDeleteRecordsByID(int miid)
     m_pListModel->GetRecordByIID(miid, &record);
     if (record.iid != -1)
         deleteRecords({record});
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIList::deleteRecords(const QList<CalendarRecord> &records)
@@ -849,17 +804,16 @@ void CCalendarUIList::deleteRecords(const QList<CalendarRecord> &records)
     const int n = records.size();
     if (n == 0)
         return;
-    const QString count = n > 1 ? trc("IDS_STR_DELETE_COUNT").arg(n) : QString();
-    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, trc("IDS_CORE_PROMPT"),
-                                                trc(n == 1 ? "IDS_STR_DELETE_ITEM" : "IDS_STR_DELETE_ITEMS"),
-                                                QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"),
-                                                QString(), false, kBoxFlags, QString(), true, true, nullptr, count);
-    if (answer != QMessageBox::Ok || m_bDestroying || !m_pThread)
+    const QString count = n > 1 ? CalendarTr("IDS_STR_DELETE_COUNT").arg(n) : QString();
+    const bool confirmed =
+        CalendarMessageBox::Ask(this, CalendarTr(n == 1 ? "IDS_STR_DELETE_ITEM" : "IDS_STR_DELETE_ITEMS"),
+                                QStringLiteral("IDS_CORE_OK"), QStringLiteral("IDS_CORE_CANCEL"), count);
+    if (!confirmed || m_run.isDestroying() || !m_pThread)
         return;
     if (IsWorkerBusy()) {
         // The running worker would ignore a second start; the deletion runs
         // (with its progress) as soon as the running operation has ended.
-        m_pending.append(PendingOperation{CCalendarUIThread::OP_DELETE, records});
+        m_run.queue(CCalendarUIThread::OP_DELETE, records);
         qCDebug(lcCalendarUI, "%s: %s: %s: deletion of %d records waits for the running operation",
                 CalendarLog::now().constData(), __FILE__, __func__, n);
         return;
@@ -874,15 +828,15 @@ void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
     m_deleteTotal = n;
     m_deleteSucceeded = 0;
     m_deleteResults.clear();
-    m_deletionRunning = true;
+    m_run.deletionStarted();
     emit signDeletionStarting(records);
-    emit ShowProgress(0, n, trc(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
+    emit ShowProgress(0, n, CalendarTr(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
     startWorker(CCalendarUIThread::OP_DELETE, records);
 }
 
 void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
 {
-    if (m_bDestroying)
+    if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
     if (!m_pListModel) {
         CAL_LOG_ARG_NULL();
@@ -900,7 +854,7 @@ void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
 void CCalendarUIList::applyDeleteResults()
 {
     m_deleteApplyPosted = false;
-    if (m_bDestroying || m_deleteResults.isEmpty() || !m_pListModel)
+    if (m_run.isDestroying() || m_deleteResults.isEmpty() || !m_pListModel)
         return;
     const QList<QPair<bool, int>> results = std::exchange(m_deleteResults, {});
     QList<int> deleted;
@@ -929,19 +883,11 @@ void CCalendarUIList::applyDeleteResults()
         ++m_deletedCount;
         QString text;
         if (m_deleteTotal == 1)
-            text = trc("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) +
+            text = CalendarTr("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) +
                    QStringLiteral("/1");
         else if (m_deleteTotal > 1)
-            text = trc("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) +
+            text = CalendarTr("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) +
                    QLatin1Char('/') + QString::number(m_deleteTotal);
         emit SetProgressPossion(m_deletedCount, result.first, text, m_deletedCount == m_deleteTotal);
     }
-}
-
-void CCalendarUIList::reportDeletionEnd()
-{
-    if (!m_deletionRunning || m_runOperation != CCalendarUIThread::OP_DELETE)
-        return;
-    m_deletionRunning = false;
-    emit signDeletionFinished(m_deleteSucceeded, m_deleteTotal);
 }

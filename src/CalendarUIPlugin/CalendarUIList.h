@@ -5,6 +5,7 @@
 // and filters, keeps the record the detail panel shows, and deletes records.
 
 #include "CalendarGlobal.h"
+#include "CalendarListRunState.h"
 #include "CalendarTypes.h"
 
 #include <QFrame>
@@ -122,19 +123,10 @@ private:
     void finishVisibleRun();
     void requestStop();
     QString currentSearchText() const;
-    bool readPending() const;
     void sortProxy(Qt::SortOrder order, bool bThroughView);
     void markRowsChanged();
     // Applies the deletion results that have arrived so far, in one go.
     void applyDeleteResults();
-    void reportDeletionEnd();
-
-    // Work that waits until the worker's run in progress has ended.
-    struct PendingOperation
-    {
-        int operation = 0;
-        QList<CalendarRecord> records;
-    };
 
     CalendarListView *m_pListView = nullptr;
     CalendarListFilterSoftModel *m_pSortFilterModel = nullptr;
@@ -154,16 +146,8 @@ private:
     int m_deletedCount = 0;
     int m_deleteTotal = 0;
 
-    // Worker runs are counted by their finished() rather than by isRunning():
-    // a run that has ended may still have its batch and finished() queued.
-    int m_runsInFlight = 0;
-    int m_runOperation = 0;
-    // The records of the run in progress are no longer wanted (the list was
-    // cleared or a stop was asked for after it started).
-    bool m_discardRunResult = false;
-    QList<PendingOperation> m_pending;
-    bool m_bDestroying = false;
-    bool m_busyShown = false;
+    // The worker runs and what waits for them.
+    CalendarListRunState m_run;
 
     // What the proxy was last filtered and sorted with; re-running either with
     // the same inputs over unchanged rows gives the same rows and order, so it
@@ -182,7 +166,6 @@ private:
     QList<QPair<bool, int>> m_deleteResults;
     bool m_deleteApplyPosted = false;
     int m_deleteSucceeded = 0;
-    bool m_deletionRunning = false;
 
     static CCalendarUIList *s_pInstance;
 };

@@ -1,6 +1,7 @@
 #include "CalendarUILogic.h"
 
 #include "CalendarLog.h"
+#include "CalendarTextCut.h"
 #include "CalendarUIThread.h"
 #include "CommonUtils.h"
 
@@ -51,18 +52,6 @@ inline QString fromSdk(const KOVA_WCHAR *text)
 inline QString fromAscii(const char *text)
 {
     return text ? QString::fromLatin1(text) : QString();
-}
-
-// Qt's left(), except that a UTF-16 surrogate pair at the cut is dropped
-// whole instead of being split into a broken character.
-void cutToLength(QString &value, int maxLength)
-{
-    if (maxLength < 0 || maxLength >= value.size())
-        return;
-    int n = maxLength;
-    if (n > 0 && value.at(n - 1).isHighSurrogate() && value.at(n).isLowSurrogate())
-        --n;
-    value.truncate(n);
 }
 
 void beginTransaction(_KOVA_EN_CALENDAR_TYPE type)
@@ -409,8 +398,7 @@ void CCalendarUILogic::GetFieldString(QString &out, QString text, int maxLength,
         if (encodedLength <= maxLength)
             return;
         // Never stop inside a surrogate pair.
-        if (n > 0 && text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
-            --n;
+        n = CalendarTextCut::CutPoint(text, n, CalendarTextCut::WholePairOnly);
         out = text.left(qMax(n, 0));
         --n;
     }
@@ -859,7 +847,7 @@ bool CCalendarUILogic::createCalRecSetValues(_KOVA_EN_CALENDAR_TYPE type, void *
             if (detail.name != field.name)
                 continue;
             for (QString &value : detail.values) {
-                cutToLength(value, field.maxLength);
+                value = CalendarTextCut::Left(value, field.maxLength, CalendarTextCut::WholePairOnly);
                 if (!value.isEmpty())
                     ++valueCount;
             }

@@ -119,7 +119,7 @@ void CalendarUIPlugin::OnDestroy()
 
 bool CalendarUIPlugin::Init()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     // Built and listening already: a second Init changes nothing.
     if (m_bCallbacksRegistered) {
         return true;
@@ -129,7 +129,6 @@ bool CalendarUIPlugin::Init()
     assembleWidget();
     setWidgetProperty();
     initConnectSignalSlot();
-    CAL_LOG_LEAVE();
     return true;
 }
 
@@ -160,7 +159,7 @@ int CalendarUIPlugin::UiReserved3()
 
 bool CalendarUIPlugin::ShowWindow(QWidget *parent, const QRect &rect)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!parent || !m_pMainFrame || !m_pContent) {
         CAL_LOG_ARG_NULL();
         return false;
@@ -175,7 +174,6 @@ bool CalendarUIPlugin::ShowWindow(QWidget *parent, const QRect &rect)
         m_bShown = true;
         m_pContent->UpdateCalendarInfo(m_bConnected);
     }
-    CAL_LOG_LEAVE();
     return true;
 }
 
@@ -265,7 +263,7 @@ void CalendarUIPlugin::setLanguage()
 
 void CalendarUIPlugin::initWidget()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     m_pLogic = CCalendarUILogic::Instance();
     m_pPluginContainer = Startup::GetPluginContainer();
     if (!m_pPluginContainer) {
@@ -292,7 +290,6 @@ void CalendarUIPlugin::initWidget()
     if (!m_pGrayFrame) {
         m_pGrayFrame = new TransparenceWidget(nullptr);
     }
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::initObjectName()
@@ -313,7 +310,7 @@ void CalendarUIPlugin::initObjectName()
 
 void CalendarUIPlugin::assembleWidget()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pMainFrame || !m_pContent || !m_pMainLayout) {
         CAL_LOG_ARG_NULL();
         return;
@@ -339,7 +336,6 @@ void CalendarUIPlugin::assembleWidget()
             connect(pButton, &QPushButton::clicked, this, [this, pButton] { m_pChosenTypeButton = pButton; });
         }
     }
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::setWidgetProperty()
@@ -356,7 +352,7 @@ void CalendarUIPlugin::setWidgetProperty()
 
 void CalendarUIPlugin::initConnectSignalSlot()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pLogic || !m_pContent) {
         CAL_LOG_ARG_NULL();
         return;
@@ -372,7 +368,6 @@ void CalendarUIPlugin::initConnectSignalSlot()
     connect(m_pContent, &CCalendarUIContent::signalsSelectCount, this, &CalendarUIPlugin::slotSelectCount);
     m_pLogic->RegisterCallbacks();
     m_bCallbacksRegistered = true;
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::initUndo()
@@ -426,7 +421,7 @@ void CalendarUIPlugin::unlockAppWindow()
 
 void CalendarUIPlugin::ShowProgress(int iMin, int iMax, QString progressText)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     IStatusBarUI *pStatusBar = statusBar();
     if (!pStatusBar || !m_pGrayMeditor || !m_pContent) {
         CAL_LOG_ARG_NULL();
@@ -441,7 +436,6 @@ void CalendarUIPlugin::ShowProgress(int iMin, int iMax, QString progressText)
     }
     m_pContent->SetCalendarKeyEnabled(false);
     pStatusBar->ShowProgressBar(iMin, iMax, progressText, iMax > 1, &cancelRunningOperation, 0);
-    CAL_LOG_LEAVE();
 }
 
 void CalendarUIPlugin::SetProgressPosition(int delPossion, bool delResult, QString name, bool finished)
@@ -490,7 +484,7 @@ void CalendarUIPlugin::slotSelectCount(int nCount)
 
 void CalendarUIPlugin::onDeviceConnected(bool bConnected)
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pContent || !m_pMainFrame) {
         CAL_LOG_ARG_NULL();
         return;
@@ -534,5 +528,4 @@ void CalendarUIPlugin::onDeviceConnected(bool bConnected)
     if (bConnected && m_pChosenTypeButton) {
         m_pChosenTypeButton->setDown(true);
     }
-    CAL_LOG_LEAVE();
 }

@@ -74,7 +74,6 @@ private:
                                  _KOVA_EN_CALENDAR_TYPE type, int groupId);
     static void readFieldOccurrences(void *set, bool isRecordSet, const QByteArray &field, const QString &fieldName,
                                      CalendarRecord &record);
-    bool handOver(QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId, int count);
     void delThreadFun(_KOVA_EN_CALENDAR_TYPE type);
     void addThreadFun(_KOVA_EN_CALENDAR_TYPE type);
     void readIdsThreadFun(_KOVA_EN_CALENDAR_TYPE type);

@@ -2,6 +2,7 @@
 
 #include "CalendarListModel.h"
 #include "CalendarLog.h"
+#include "CalendarMessageBox.h"
 #include "CalendarUIList.h"
 #include "CalendarUILogic.h"
 #include "CalendarUIThread.h"
@@ -13,16 +14,9 @@
 #include <QMessageBox>
 
 namespace {
-const QString kContext = QStringLiteral("CalendarUIPlugin");
-
-QString trc(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), kContext);
-}
-
 QString countText(const char *one, const char *many, int n)
 {
-    return n == 1 ? trc(one) : trc(many).arg(n);
+    return n == 1 ? CalendarTr(one) : CalendarTr(many).arg(n);
 }
 
 // The status bar's Undo button calls a plain function; it reaches the page's
@@ -146,7 +140,7 @@ void CCalendarUIUndo::onRecordSaved(int iid, bool bNew)
         m_before = before;
     }
     m_savedIid = iid;
-    offer(trc("IDS_STR_ENTRY_SAVED"));
+    offer(CalendarTr("IDS_STR_ENTRY_SAVED"));
 }
 
 // ---------------------------------------------------------------- checks
@@ -195,7 +189,7 @@ bool CCalendarUIUndo::phoneUnchanged()
     qCDebug(lcCalendarUI, "%s: %s: %s: the phone's entries differ from those after the last change; undo dropped",
             CalendarLog::now().constData(), __FILE__, __func__);
     Drop();
-    tell(trc("IDS_STR_UNDO_PHONE_CHANGED"));
+    tell(CalendarTr("IDS_STR_UNDO_PHONE_CHANGED"));
     return false;
 }
 
@@ -203,13 +197,13 @@ bool CCalendarUIUndo::phoneUnchanged()
 
 void CCalendarUIUndo::Undo()
 {
-    CAL_LOG_ENTER();
+    CAL_LOG_SCOPE();
     if (!m_pList || !m_pModel) {
         CAL_LOG_ARG_NULL();
         return;
     }
     if (m_kind == Kind::None) {
-        tell(trc("IDS_STR_UNDO_NOTHING"));
+        tell(CalendarTr("IDS_STR_UNDO_NOTHING"));
         return;
     }
     if (m_restoring || m_pList->IsWorkerBusy()) {
@@ -220,7 +214,7 @@ void CCalendarUIUndo::Undo()
     }
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     if (!logic || !logic->IsDevAvailable()) {
-        offer(trc("IDS_STR_UNDO_NO_PHONE"));
+        offer(CalendarTr("IDS_STR_UNDO_NO_PHONE"));
         return;
     }
     if (!phoneUnchanged())
@@ -229,7 +223,6 @@ void CCalendarUIUndo::Undo()
         undoDeletion();
     else
         undoSave();
-    CAL_LOG_LEAVE();
 }
 
 void CCalendarUIUndo::undoDeletion()
@@ -241,7 +234,7 @@ void CCalendarUIUndo::undoDeletion()
     }
     if (m_restoreList.isEmpty()) {
         Drop();
-        tell(trc("IDS_STR_UNDO_NOTHING"));
+        tell(CalendarTr("IDS_STR_UNDO_NOTHING"));
         return;
     }
     if (s_offering == this)
@@ -252,7 +245,7 @@ void CCalendarUIUndo::undoDeletion()
     m_restoreFailed = 0;
     m_firstRestoredId = -1;
     const int n = int(m_restoreList.size());
-    emit ShowProgress(0, n, trc("IDS_STR_RESTORING"));
+    emit ShowProgress(0, n, CalendarTr("IDS_STR_RESTORING"));
     m_pList->StartAddRecords(m_restoreList);
 }
 
@@ -270,7 +263,7 @@ void CCalendarUIUndo::onAddResult(bool bSuccess, int iIndex, int iNewId)
         ++m_restoreFailed;
     }
     const int n = int(m_restoreList.size());
-    const QString text = trc("IDS_STR_RESTORING") + QStringLiteral("  ") + QString::number(m_restoreResults) +
+    const QString text = CalendarTr("IDS_STR_RESTORING") + QStringLiteral("  ") + QString::number(m_restoreResults) +
                          QLatin1Char('/') + QString::number(n);
     emit SetProgressPossion(m_restoreResults, bSuccess, text, m_restoreResults == n);
 }
@@ -301,11 +294,7 @@ void CCalendarUIUndo::finishRestore()
         offer(countText("IDS_STR_ENTRY_DELETED", "IDS_STR_ENTRIES_DELETED", int(m_deletedIds.size())));
     }
     if (failed > 0) {
-        CommonUtils::ShowMessage(QMessageBox::Warning, m_pList, trc("IDS_CORE_PROMPT"),
-                                 trc("IDS_STR_UNDO_NOT_RESTORED").arg(failed), QStringLiteral("IDS_CORE_OK"),
-                                 QString(), QString(), false,
-                                 Qt::Popup | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint, QString(), true,
-                                 true, nullptr);
+        CalendarMessageBox::Warn(m_pList, CalendarTr("IDS_STR_UNDO_NOT_RESTORED").arg(failed));
     }
     m_selectAfterRead = m_firstRestoredId;
     if (m_pList && restored > 0)
@@ -325,7 +314,7 @@ void CCalendarUIUndo::undoSave()
     if (rc != 0) {
         CAL_LOG_WARN(qPrintable(QStringLiteral("undoing the save failed: %1").arg(rc)));
         // Kept: the user may try again.
-        offer(trc("IDS_STR_UNDO_FAILED"));
+        offer(CalendarTr("IDS_STR_UNDO_FAILED"));
         return;
     }
     const Kind kind = m_kind;
@@ -336,7 +325,7 @@ void CCalendarUIUndo::undoSave()
     else
         m_pModel->DeleteRecord(iid);
     logic->GetSummaryInfo();
-    tell(trc("IDS_STR_UNDO_DONE"));
+    tell(CalendarTr("IDS_STR_UNDO_DONE"));
     emit signUndoFinished(1, 0);
 }
 
@@ -348,7 +337,7 @@ void CCalendarUIUndo::offer(const QString &text)
     if (!bar)
         return;
     s_offering = this;
-    bar->ShowStatusMessage(text, trc("IDS_STR_UNDO"), &undoFromStatusBar);
+    bar->ShowStatusMessage(text, CalendarTr("IDS_STR_UNDO"), &undoFromStatusBar);
 }
 
 void CCalendarUIUndo::tell(const QString &text)

@@ -104,6 +104,8 @@ int Store::open(const char *path)
         close();
         return r;
     }
+    // The statements below; one more needs this count raised.
+    constexpr size_t kPreparedStatements = 15;
     m_savepoint = prepare("SAVEPOINT op");
     m_release = prepare("RELEASE op");
     m_rollbackTo = prepare("ROLLBACK TO op");
@@ -122,7 +124,7 @@ int Store::open(const char *path)
     m_fieldsOfRecord = prepare("SELECT name, type, subtype, param, vals FROM fields WHERE record_id = ?1 ORDER BY ord");
     m_maxOrd = prepare("SELECT coalesce(max(ord), -1) FROM fields WHERE record_id = ?1");
     // prepare() keeps only the statements that compiled
-    if (m_stmts.size() != 15) {
+    if (m_stmts.size() != kPreparedStatements) {
         const int r = fail("prepare");
         close();
         return r;

@@ -7,6 +7,7 @@
 #include "CalendarTypes.h"
 #include "CalendarUILogic.h"
 #include "CommonUtils.h"
+#include "RecordBuilders.h"
 #include "SimulatedPhone.h"
 
 #include <QList>
@@ -70,17 +71,7 @@ inline int storeEntry(const QString &title, const QString &endTime = QStringLite
     return storeRecord({{QStringLiteral("title"), {title}}, {QStringLiteral("endtime"), {endTime}}});
 }
 
-inline CalendarRecordDetail detail(const QString &name, const QStringList &values, int type = -1, int subType = -1,
-                                   const QString &param = QString())
-{
-    CalendarRecordDetail d;
-    d.name = name;
-    d.type = type;
-    d.subType = subType;
-    d.param = param;
-    d.values = values;
-    return d;
-}
+using ::detail;
 
 // Every record of the phone, read with the non-empty reader.
 inline QList<CalendarRecord> readBack()

@@ -3,25 +3,10 @@
 // Small builders for records as the phone stores them.
 
 #include "CalendarTypes.h"
+#include "RecordBuilders.h"
 
 #include <QDateTime>
 #include <QStringList>
-
-inline CalendarRecordDetail field(const QString &name, const QStringList &values)
-{
-    CalendarRecordDetail d;
-    d.name = name;
-    d.values = values;
-    return d;
-}
-
-inline CalendarRecord makeRecord(int iid, const QList<CalendarRecordDetail> &details)
-{
-    CalendarRecord r;
-    r.iid = iid;
-    r.details = details;
-    return r;
-}
 
 // A stored text for a UTC moment.
 inline QString stamp(const QDate &date, const QTime &time)

@@ -7,6 +7,7 @@
 #include "Change.h"
 #include "SimulatedPhone.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using A = DetailTestAccess;
@@ -258,6 +259,10 @@ void TestDateTime::unreadableStoredTextKeepsDefault()
 
 void TestDateTime::alldayOneDay()
 {
+    // A new entry made late in the evening would end on the next day, and
+    // moving its end back to the start's day would rightly warn.
+    CCalendarUIDetailEdit::SetClock([] { return QDateTime(QDate(2010, 2, 10), QTime(10, 17)); });
+    const auto restoreClock = qScopeGuard([] { CCalendarUIDetailEdit::SetClock(nullptr); });
     MessageLog messages;
     CCalendarUIDetailEdit form;
     form.SetRecordContent(CalendarRecord());

@@ -6,6 +6,7 @@
 #include "DetailTestAccess.h"
 
 #include "Change.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QSignalSpy>
@@ -14,11 +15,6 @@
 using A = DetailTestAccess;
 
 namespace {
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 const QDate kDay(2010, 6, 15);
 

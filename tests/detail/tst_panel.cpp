@@ -10,6 +10,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "KovaSdk.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QSignalSpy>
@@ -20,11 +21,6 @@
 using A = DetailTestAccess;
 
 namespace {
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 QString fromWide(const KOVA_WCHAR *text)
 {

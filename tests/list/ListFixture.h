@@ -5,6 +5,7 @@
 #include "CalendarListFilterSoftModel.h"
 #include "CalendarListModel.h"
 #include "CalendarTypes.h"
+#include "RecordBuilders.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
@@ -21,13 +22,7 @@ inline QString stamp(const QDateTime &moment)
     return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
-inline CalendarRecordDetail field(const QString &name, const QStringList &values)
-{
-    CalendarRecordDetail detail;
-    detail.name = name;
-    detail.values = values;
-    return detail;
-}
+using ::field;
 
 // A record from (name, value) pairs; a pair may repeat a name.
 inline CalendarRecord record(int iid, const QList<std::pair<QString, QString>> &fields)

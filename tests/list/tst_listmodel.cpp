@@ -3,6 +3,7 @@
 #include "ListFixture.h"
 
 #include "Change.h"
+#include "PluginText.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,11 +13,11 @@ using namespace ListFixture;
 namespace {
 QString pending()
 {
-    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_PENDING"), QStringLiteral("CalendarUIPlugin"));
+    return T("IDS_STR_TIPS_RECORDTYPE_PENDING");
 }
 QString done()
 {
-    return Change::tr(QStringLiteral("IDS_STR_TIPS_RECORDTYPE_DONE"), QStringLiteral("CalendarUIPlugin"));
+    return T("IDS_STR_TIPS_RECORDTYPE_DONE");
 }
 
 QString localText(const QDateTime &utc)

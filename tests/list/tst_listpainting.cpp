@@ -9,6 +9,7 @@
 #include "CalendarListView.h"
 
 #include "Change.h"
+#include "PluginText.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -224,7 +225,7 @@ void TestListPainting::textsStayInTheirLines_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("firstLine");
 
-    const QString noTitle = Change::tr(QStringLiteral("IDS_STR_NO_TITLE"), QStringLiteral("CalendarUIPlugin"));
+    const QString noTitle = T("IDS_STR_NO_TITLE");
     QTest::newRow("no title") << QString() << "Main St" << noTitle + " Main St";
     QTest::newRow("no title, no location") << QString() << QString() << noTitle + " ";
     QTest::newRow("markup is text") << "<b>bold</b>"

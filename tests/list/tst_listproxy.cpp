@@ -6,6 +6,7 @@
 #include "ListFixture.h"
 
 #include "Change.h"
+#include "PluginText.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -17,11 +18,6 @@ using namespace ListFixture;
 namespace {
 const QString kPast = QStringLiteral("20100615T083000Z");
 const QString kFuture = QStringLiteral("20991231T120000Z");
-
-QString text(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 QList<CalendarRecord> filterRows()
 {
@@ -94,9 +90,9 @@ void TestListProxy::filter_data()
     QTest::addColumn<QString>("recordType");
     QTest::addColumn<QList<int>>("shown");
 
-    const QString all = text("IDS_STR_TIPS_RECORDTYPE_ALL");
-    const QString pending = text("IDS_STR_TIPS_RECORDTYPE_PENDING");
-    const QString done = text("IDS_STR_TIPS_RECORDTYPE_DONE");
+    const QString all = T("IDS_STR_TIPS_RECORDTYPE_ALL");
+    const QString pending = T("IDS_STR_TIPS_RECORDTYPE_PENDING");
+    const QString done = T("IDS_STR_TIPS_RECORDTYPE_DONE");
 
     QTest::newRow("nothing set") << ""
                                  << ""
@@ -217,7 +213,7 @@ void TestListProxy::stateKeyFilterSurvivesALanguageSwitch()
         keyed->setData(keyed->index(row, 0), list.model->index(row, 0).data(StateKeyRole), StateKeyRole);
     CalendarListFilterSoftModel keyedProxy;
     keyedProxy.setSourceModel(keyed.get());
-    const QString englishPending = text("IDS_STR_TIPS_RECORDTYPE_PENDING");
+    const QString englishPending = T("IDS_STR_TIPS_RECORDTYPE_PENDING");
 
     for (const char *language : {"en", "th", "ar", "en"}) {
         QVERIFY(Change::SetLanguage(QString::fromLatin1(language)));
@@ -230,7 +226,7 @@ void TestListProxy::stateKeyFilterSurvivesALanguageSwitch()
         list.model->RetranslateStates();
         const QModelIndex pendingRow = list.model->index(1, 0);
         QCOMPARE(pendingRow.data(StateKeyRole).toInt(), int(RecordStatePending));
-        QCOMPARE(pendingRow.data(StateRole).toString(), text("IDS_STR_TIPS_RECORDTYPE_PENDING"));
+        QCOMPARE(pendingRow.data(StateRole).toString(), T("IDS_STR_TIPS_RECORDTYPE_PENDING"));
         QCOMPARE(pendingRow.data(StateRole).toString() == englishPending, QByteArray(language) == "en");
     }
 }

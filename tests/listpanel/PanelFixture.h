@@ -13,6 +13,7 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QDateTime>
@@ -22,11 +23,6 @@
 #include <QtTest>
 
 #include <functional>
-
-inline QString trPlugin(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 // A stored date-time text, days away from now (UTC).
 inline QString endText(int days)

@@ -33,7 +33,7 @@ int neighbourOneByOne(QList<int> shown, const QList<QPair<bool, int>> &results)
 
 QString deleting(int done, int total)
 {
-    const QString key = total == 1 ? trPlugin("IDS_STR_DELETING") : trPlugin("IDS_STR_DELETINGS");
+    const QString key = total == 1 ? T("IDS_STR_DELETING") : T("IDS_STR_DELETINGS");
     return key + QStringLiteral("  %1/%2").arg(done).arg(total);
 }
 
@@ -107,15 +107,15 @@ void TestDeletion::deleteOneSelected()
     const MessageRequest &r = f.requests.first();
     QCOMPARE(r.icon, QMessageBox::Question);
     QCOMPARE(r.parent, f.panel);
-    QCOMPARE(r.title, trPlugin("IDS_CORE_PROMPT"));
-    QCOMPARE(r.text, trPlugin("IDS_STR_DELETE_ITEM"));
+    QCOMPARE(r.title, T("IDS_CORE_PROMPT"));
+    QCOMPARE(r.text, T("IDS_STR_DELETE_ITEM"));
     QCOMPARE(r.button1, QStringLiteral("IDS_CORE_OK"));
     QCOMPARE(r.button2, QStringLiteral("IDS_CORE_CANCEL"));
     QVERIFY(r.button3.isEmpty());
     QCOMPARE(r.flags, Qt::Popup | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
 
     QCOMPARE(show.count(), 1);
-    QCOMPARE(show.first(), (QList<QVariant>{0, 1, trPlugin("IDS_STR_DELETING")}));
+    QCOMPARE(show.first(), (QList<QVariant>{0, 1, T("IDS_STR_DELETING")}));
     QCOMPARE(pos.count(), 2);
     QCOMPARE(pos.at(0), position(1, true, deleting(1, 1), true));
     QCOMPARE(pos.at(1), kRunEnd);
@@ -140,9 +140,9 @@ void TestDeletion::deleteThreeSecondRefused()
     QVERIFY(f.waitIdle());
 
     QCOMPARE(f.requests.size(), 1);
-    QCOMPARE(f.requests.first().text, trPlugin("IDS_STR_DELETE_ITEMS"));
+    QCOMPARE(f.requests.first().text, T("IDS_STR_DELETE_ITEMS"));
     QCOMPARE(show.count(), 1);
-    QCOMPARE(show.first(), (QList<QVariant>{0, 3, trPlugin("IDS_STR_DELETINGS")}));
+    QCOMPARE(show.first(), (QList<QVariant>{0, 3, T("IDS_STR_DELETINGS")}));
     QCOMPARE(pos.count(), 4);
     QCOMPARE(pos.at(0), position(1, true, deleting(1, 3), false));
     QCOMPARE(pos.at(1), position(2, false, deleting(2, 3), false));
@@ -219,7 +219,7 @@ void TestDeletion::deleteFromDetailPanel()
     f.panel->onDeleteRecordsByID(shown.at(3));
     QVERIFY(f.waitIdle());
     QCOMPARE(f.requests.size(), 1);
-    QCOMPARE(f.requests.first().text, trPlugin("IDS_STR_DELETE_ITEM"));
+    QCOMPARE(f.requests.first().text, T("IDS_STR_DELETE_ITEM"));
     QCOMPARE(m_results, (QList<QPair<bool, int>>{{true, shown.at(3)}}));
     QCOMPARE(f.shownIids(), shown.mid(0, 3));
     QCOMPARE(PanelFixture::phoneIids(), QSet<int>(shown.begin(), shown.begin() + 3));
@@ -316,8 +316,8 @@ void TestDeletion::deletionConfirmedDuringDeletion()
     QVERIFY(f.waitIdle());
 
     QCOMPARE(show.count(), 2);
-    QCOMPARE(show.at(0), (QList<QVariant>{0, 3, trPlugin("IDS_STR_DELETINGS")}));
-    QCOMPARE(show.at(1), (QList<QVariant>{0, 1, trPlugin("IDS_STR_DELETING")}));
+    QCOMPARE(show.at(0), (QList<QVariant>{0, 3, T("IDS_STR_DELETINGS")}));
+    QCOMPARE(show.at(1), (QList<QVariant>{0, 1, T("IDS_STR_DELETING")}));
     QCOMPARE(pos.count(), 6);
     QCOMPARE(pos.at(2), position(3, true, deleting(3, 3), true));
     QCOMPARE(pos.at(3), kRunEnd);

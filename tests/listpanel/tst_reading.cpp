@@ -61,7 +61,7 @@ void TestReading::readFillsListInOrder()
     QCOMPARE(exist.count(), 1);
     QCOMPARE(exist.first().first().toBool(), false);
     QTRY_VERIFY(CommonUtils::IsBusyMessageShown());
-    QCOMPARE(CommonUtils::BusyMessageText(), trPlugin("IDS_CORE_REFRESH_TEXT"));
+    QCOMPARE(CommonUtils::BusyMessageText(), T("IDS_CORE_REFRESH_TEXT"));
     QVERIFY2(f.panel->findChild<QWidget *>(QStringLiteral("Core_BusyMessage_Image")),
              "refresh animation not found or not readable");
     QCOMPARE(f.search->focusPolicy(), Qt::NoFocus);
@@ -120,8 +120,8 @@ void TestReading::failedRead()
         const MessageRequest &r = f.requests.first();
         QCOMPARE(r.icon, QMessageBox::Warning);
         QCOMPARE(r.parent, f.panel);
-        QCOMPARE(r.title, trPlugin("IDS_CORE_PROMPT"));
-        QCOMPARE(r.text, trPlugin("IDS_CORE_REFRESH_FAIL"));
+        QCOMPARE(r.title, T("IDS_CORE_PROMPT"));
+        QCOMPARE(r.text, T("IDS_CORE_REFRESH_FAIL"));
         QCOMPARE(r.button1, QStringLiteral("IDS_CORE_OK"));
         QVERIFY(r.button2.isEmpty());
         QCOMPARE(r.flags, Qt::Popup | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
@@ -411,7 +411,7 @@ void TestReading::widgetTreeAndNames()
 
     f.panel->SetLanguage();
     QCOMPARE(f.search->findChild<QLabel *>(QStringLiteral("CalendarUIPlugin_SearchTextLabel"))->toolTip(),
-             trPlugin("IDS_CORE_SEARCH"));
+             T("IDS_CORE_SEARCH"));
 }
 
 QTEST_MAIN(TestReading)

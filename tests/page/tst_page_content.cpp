@@ -4,6 +4,7 @@
 #include "PageHost.h"
 
 #include "Change.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QAction>
@@ -15,11 +16,6 @@
 namespace {
 constexpr int kCheckStateRole = Qt::CheckStateRole;
 const QString kWork = QStringLiteral("work@example.com;google");
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 // Three entries still to come, two past; two accounts, one of them "name;more".
 void seedFive()

@@ -5,6 +5,7 @@
 
 #include "Change.h"
 #include "GrayWindowAndProgessBarMeditor.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QJsonObject>
@@ -44,11 +45,6 @@ void seedThree()
                 now.addDays(2).addSecs(3600)});
     Phone::add({QStringLiteral("Car service"), QStringLiteral("Garage"), QStringLiteral("Phone"), now.addDays(5),
                 now.addDays(5).addSecs(7200)});
-}
-
-QString en(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
 }
 } // namespace
 
@@ -212,7 +208,7 @@ void PagePluginTest::initBuildsTheNamedPage()
     QVERIFY(host.searchBox());
     QVERIFY(!host.searchBox()->isEnabled());
     QCOMPARE(host.rightPages()->currentIndex(), 0);
-    QCOMPARE(host.countLabel()->text(), en("IDS_STR_NOCALENDAR"));
+    QCOMPARE(host.countLabel()->text(), T("IDS_STR_NOCALENDAR"));
     QCOMPARE(host.find<QWidget>(QStringLiteral("CalendarUIPlugin_CalendarContent_WidgetRightFrame"))->width(), 360);
 
     // A second Init builds nothing twice.
@@ -306,8 +302,8 @@ void PagePluginTest::notify()
     QPushButton *add = host.button("ImageUIPlugin_ImageAddButton");
     QPushButton *pending = host.button("CalendarUIPlugin_ButtonPending");
     // The tooltip names the button's shortcut.
-    const QString english = en("IDS_STR_ADDNEW") + QStringLiteral(" (Ctrl+N)");
-    const QString noEntries = en("IDS_STR_NOCALENDAR");
+    const QString english = T("IDS_STR_ADDNEW") + QStringLiteral(" (Ctrl+N)");
+    const QString noEntries = T("IDS_STR_NOCALENDAR");
     QCOMPARE(add->toolTip(), english);
 
     QVERIFY(Change::SetLanguage(QStringLiteral("pagea"), QStringLiteral(PAGE_TEST_TRANSLATIONS)));

@@ -5,17 +5,13 @@
 
 #include "Change.h"
 #include "GrayWindowAndProgessBarMeditor.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QTest>
 
 namespace {
 constexpr int kCheckStateRole = Qt::CheckStateRole;
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 int lockDepth()
 {

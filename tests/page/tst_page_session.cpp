@@ -6,16 +6,13 @@
 #include "PageHost.h"
 
 #include "Change.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QTest>
 #include <QTextEdit>
 
 namespace {
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 QString core(const char *key)
 {
     return Change::tr(QString::fromLatin1(key), QStringLiteral("Core"));

@@ -7,6 +7,7 @@
 
 #include "Change.h"
 #include "KovaSdk.h"
+#include "PluginText.h"
 #include "SimulatedPhone.h"
 
 #include <QDeadlineTimer>
@@ -22,11 +23,6 @@ constexpr int kShownWithinMs = 5000; // the sanitizers slow everything down seve
 constexpr int kShownWithinMs = 1000;
 #endif
 constexpr int kTitleRole = Qt::UserRole + 2;
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 // One stored occurrence: "field=value", values of one occurrence separated by
 // U+001F (the simulator's store form).

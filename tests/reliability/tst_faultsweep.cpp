@@ -8,6 +8,8 @@
 #include "CalendarUILogic.h"
 #include "CalendarUIThread.h"
 #include "CommonUtils.h"
+#include "RecordBuilders.h"
+#include "Recorder.h"
 #include "RelFixture.h"
 
 #include <QLoggingCategory>
@@ -23,42 +25,6 @@ const char *const kOpNames[] = {"read", "readgroup", "add", "update", "delete"};
 
 constexpr int kRecords = 6;
 constexpr unsigned kSeed = 20240607;
-
-// What the worker reported, in arrival order (GUI thread).
-class Recorder : public QObject
-{
-public:
-    explicit Recorder(CCalendarUIThread *worker)
-    {
-        connect(worker, &CCalendarUIThread::addAllRecords, this, [this](int type, quintptr data, int group, int n) {
-            std::unique_ptr<QList<CalendarRecord>> list(reinterpret_cast<QList<CalendarRecord> *>(data));
-            CALENDAR_HANDOVER_ACQUIRE(list.get());
-            records = *list;
-            events << QStringLiteral("add(%1,%2,%3)").arg(type).arg(group).arg(n);
-        });
-        connect(worker, &CCalendarUIThread::delResult, this, [this](bool ok, int id) { results << (ok ? id : -id); });
-        connect(worker, &CCalendarUIThread::signalUpdateFail, this, [this] { events << QStringLiteral("fail"); });
-        connect(worker, &CCalendarUIThread::signalRefind, this, [this] { events << QStringLiteral("refind"); });
-        connect(worker, &CCalendarUIThread::signalStartReadAccount, this, [this](bool start, const QString &name) {
-            events << QStringLiteral("start(%1,%2)").arg(int(start)).arg(name);
-        });
-        connect(worker, &CCalendarUIThread::signalAccountValue, this,
-                [this](const QString &name) { events << QStringLiteral("account(%1)").arg(name); });
-        connect(worker, &QThread::finished, this, [this] { finished = true; });
-    }
-    QStringList events;
-    QList<CalendarRecord> records;
-    QList<int> results; // id when deleted, -id when refused
-    bool finished = false;
-};
-
-CalendarRecordDetail detail(const QString &name, const QStringList &values)
-{
-    CalendarRecordDetail d;
-    d.name = name;
-    d.values = values;
-    return d;
-}
 
 // A new entry as the edit form saves one: every field, three reminders.
 QList<CalendarRecordDetail> newEntry()
@@ -242,10 +208,12 @@ Outcome TestFaultSweep::run(Op op, const QByteArray &failCall, int skip, int res
             worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, work, 0);
         }
         worker->start();
-        if (!QTest::qWaitFor([&] { return recorder.finished; }, 20000))
+        if (!QTest::qWaitFor([&] { return recorder.finished(); }, 20000))
             qFatal("the worker did not finish");
-        out.events = recorder.events;
-        out.records = recorder.records;
+        out.events = recorder.outline();
+        out.events.removeAll(QStringLiteral("finished"));
+        if (!recorder.batches.empty())
+            out.records = *recorder.batches.back();
         out.results = recorder.results;
         break;
     }
@@ -401,7 +369,7 @@ void TestFaultSweep::sweep()
                              call.startsWith("KOVA_CalSrv_Record_Set") || call == write;
         int wantedRc = 0;
         if (refused)
-            wantedRc = op == Update ? 1 : (call == write && result == KOVA_ERR_STORE_FULL ? 20 : -1);
+            wantedRc = op == Update ? 1 : (call == write && result == KOVA_ERR_STORE_FULL ? KOVA_ERR_STORE_FULL : -1);
         QCOMPARE(got.rc, wantedRc);
         QCOMPARE(got.store, refused ? m_before : clean.store);
         break;

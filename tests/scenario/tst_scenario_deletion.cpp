@@ -2,6 +2,7 @@
 // with the status bar's Cancel; afterwards the list, the record count, the
 // detail panel and the status bar are compared with the phone's store.
 
+#include "PluginText.h"
 #include "ScenarioHost.h"
 
 #include "Change.h"
@@ -18,11 +19,6 @@
 
 namespace {
 constexpr int kIidRole = Qt::UserRole + 1;
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 QString countText(int n)
 {

@@ -2,6 +2,7 @@
 // as shown, and nothing the user did not touch is lost on the way.
 
 #include "Change.h"
+#include "PluginText.h"
 #include "ScenarioHost.h"
 
 #include <QAbstractButton>
@@ -30,11 +31,6 @@ const int kDiscard = 0x00400000; // second button: Discard
 QString stamp(const QDateTime &local)
 {
     return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'hhmm'00Z'"));
-}
-
-QString pluginText(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
 }
 
 // An entry as another program left it on the phone.
@@ -222,7 +218,7 @@ void TestScenarioEdit::pullOutDuringEdit()
     QVERIFY(s.host.menu(QStringLiteral("HostActionPlugIn")));
     QVERIFY(s.host.settle());
     QCOMPARE(s.host.prompts().size(), 1);
-    QCOMPARE(s.host.prompts().first().text, pluginText("IDS_STR_SAVE_CHANGE"));
+    QCOMPARE(s.host.prompts().first().text, T("IDS_STR_SAVE_CHANGE"));
 
     QCOMPARE(ScenarioHost::stored(id).value(QStringLiteral("title")), storedTitle);
     // The panel shows the selected entry, ready for the next edit.
@@ -404,7 +400,7 @@ void TestScenarioEdit::newEntryAndKeys()
     s.host.type(s.host.find<QPlainTextEdit>(kEdit + QStringLiteral("Summary")), QStringLiteral("notes"));
     s.host.key(s.titleEdit(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(s.host.prompts().size(), 1);
-    QCOMPARE(s.host.prompts().first().text, pluginText("IDS_STR_TITLE_EMPTY"));
+    QCOMPARE(s.host.prompts().first().text, T("IDS_STR_TITLE_EMPTY"));
     QCOMPARE(ScenarioHost::store().size(), 3);
     QVERIFY(s.inEditMode());
 
@@ -438,7 +434,7 @@ void TestScenarioEdit::newEntryAndKeys()
     s.host.key(s.titleEdit(), Qt::Key_Escape);
     QVERIFY(s.host.settle());
     QCOMPARE(s.host.prompts().size(), 2);
-    QCOMPARE(s.host.prompts().last().text, pluginText("IDS_STR_SAVE_CHANGE"));
+    QCOMPARE(s.host.prompts().last().text, T("IDS_STR_SAVE_CHANGE"));
     QVERIFY(!s.inEditMode());
     QCOMPARE(ScenarioHost::stored(saved.id).value(QStringLiteral("title")), QStringLiteral("Planning"));
     QCOMPARE(s.shown("Title"), QStringLiteral("Planning"));

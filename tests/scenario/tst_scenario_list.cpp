@@ -3,6 +3,7 @@
 // notices instead of the detail, the keyboard. Every scenario acts through
 // input only and compares the page with the phone's store.
 
+#include "PluginText.h"
 #include "ScenarioHost.h"
 
 #include "Change.h"
@@ -21,16 +22,10 @@
 
 namespace {
 constexpr int kIidRole = Qt::UserRole + 1;
-const QString kPlugin = QStringLiteral("CalendarUIPlugin");
 const QString kSearch = QStringLiteral("CalendarUIPlugin_QLineEdit");
 const QString kNotice = QStringLiteral("CalendarUIPlugin_LabelNoticeText");
 const QString kNoticeIcon = QStringLiteral("CalendarUIPlugin_LabelNoticeIcon");
 const QString kCount = QStringLiteral("CalendarUIPlugin_LabelRecordCount");
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), kPlugin);
-}
 
 QDateTime storedMoment(const QString &text)
 {

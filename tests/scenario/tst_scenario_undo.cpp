@@ -4,6 +4,7 @@
 // what it held before the change (ids aside). Undo is refused plainly when
 // there is nothing to undo or the phone is no longer the one changed.
 
+#include "PluginText.h"
 #include "ScenarioHost.h"
 
 #include "Change.h"
@@ -24,11 +25,6 @@
 namespace {
 constexpr int kIidRole = Qt::UserRole + 1;
 constexpr int kTitleRole = Qt::UserRole + 2;
-
-QString T(const char *key)
-{
-    return Change::tr(QString::fromLatin1(key), QStringLiteral("CalendarUIPlugin"));
-}
 
 QString core(const char *key)
 {
