@@ -168,14 +168,7 @@ void CalendarListFilterSoftModel::ensureSearchKeys() const
     m_searchOff.reserve(rows + 1);
     m_searchOff.push_back(0);
     for (int row = 0; row < rows; ++row) {
-        const QStandardItem *cell = m_listModel->item(row, 0);
-        if (!cell || cell->type() != CalendarListItem::Type) {
-            // Rows of another kind are tested through their roles.
-            m_searchOff.clear();
-            m_searchBuf.clear();
-            return;
-        }
-        m_searchBuf += static_cast<const CalendarListItem *>(cell)->foldedSearchText();
+        m_searchBuf += m_listModel->foldedSearchKey(row);
         m_searchOff.push_back(quint32(m_searchBuf.size()));
     }
 }
@@ -217,14 +210,14 @@ bool CalendarListFilterSoftModel::everyStatePasses() const
     return m_stateAll;
 }
 
-bool CalendarListFilterSoftModel::statePasses(const CalendarListItem *listItem, const QModelIndex &sourceIndex,
+bool CalendarListFilterSoftModel::statePasses(int plainRow, const QModelIndex &sourceIndex,
                                               const QString &state) const
 {
     if (everyStatePasses())
         return true;
     if (m_recordStateFilter < 0)
         return state.contains(m_recordTypeFilter, Qt::CaseSensitive);
-    const int key = listItem ? listItem->stateKey() : sourceIndex.data(StateKeyRole).toInt();
+    const int key = plainRow >= 0 ? m_listModel->stateKeyValue(plainRow) : sourceIndex.data(StateKeyRole).toInt();
     if (key == RecordStatePending || key == RecordStateDone)
         return key == m_recordStateFilter;
     // A row without its key: its state text in the language of now decides.
@@ -275,7 +268,7 @@ void CalendarListFilterSoftModel::refreshSearchWords() const
         if (piece.isEmpty())
             continue;
         m_words.append(piece);
-        m_foldedWords.append(CalendarListItem::foldCase(piece));
+        m_foldedWords.append(CalendarListModel::foldCase(piece));
         m_matchers.emplace_back(m_foldedWords.last(), Qt::CaseSensitive);
     }
 }
@@ -312,12 +305,12 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
         }
     }
 
-    const CalendarListItem *listItem = nullptr;
-    if (m_listModel && !source_parent.isValid()) {
-        const QStandardItem *cell = m_listModel->item(source_row, 0);
-        if (cell && cell->type() == CalendarListItem::Type)
-            listItem = static_cast<const CalendarListItem *>(cell);
-    }
+    // Rows of the list model with their keys; others through their roles.
+    const int plainRow = (m_listModel && !source_parent.isValid() && source_row >= 0 &&
+                          source_row < m_listModel->rowCount() && m_listModel->hasPlainKeys(source_row))
+                             ? source_row
+                             : -1;
+    const bool listItem = plainRow >= 0;
 
     QString accountValue;
     QString stateValue;
@@ -327,19 +320,19 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
         accountValue = sourceIndex.data(AccountRole).toString();
         stateValue = sourceIndex.data(StateRole).toString();
     }
-    const QString &account = listItem ? listItem->account() : accountValue;
-    const QString &state = listItem ? listItem->state() : stateValue;
+    const QString &account = listItem ? m_listModel->accountKey(plainRow) : accountValue;
+    const QString &state = listItem ? m_listModel->stateKey(plainRow) : stateValue;
 
     if (!m_accountFilter.isEmpty() && !account.contains(m_accountFilter, Qt::CaseSensitive))
         return false;
-    if (!everyState && !statePasses(listItem, sourceIndex, state))
+    if (!everyState && !statePasses(plainRow, sourceIndex, state))
         return false;
     if (m_words.isEmpty())
         return true;
 
     // Any one word found in title or location (joined) lets the row through.
     if (listItem) {
-        const QString &search = listItem->foldedSearchText();
+        const QString &search = m_listModel->foldedSearchKey(plainRow);
         for (const QString &word : std::as_const(m_foldedWords)) {
             if (search.contains(word, Qt::CaseSensitive))
                 return true;
@@ -352,16 +345,6 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
             return true;
     }
     return false;
-}
-
-const CalendarListItem *CalendarListFilterSoftModel::listItemOf(const QModelIndex &sourceIndex) const
-{
-    if (!m_listModel || sourceIndex.model() != m_listModel)
-        return nullptr;
-    const QStandardItem *cell = m_listModel->itemFromIndex(sourceIndex);
-    if (cell && cell->type() == CalendarListItem::Type)
-        return static_cast<const CalendarListItem *>(cell);
-    return nullptr;
 }
 
 bool CalendarListFilterSoftModel::lessThan(const QModelIndex &source_left, const QModelIndex &source_right) const
@@ -380,12 +363,8 @@ bool CalendarListFilterSoftModel::lessThan(const QModelIndex &source_left, const
             return keyLess(m_sortKeys.at(l), m_sortKeys.at(r));
         }
     }
-    const CalendarListItem *left = listItemOf(source_left);
-    const CalendarListItem *right = listItemOf(source_right);
-    if (left && right)
-        return keyLess(left->sortKey(), right->sortKey());
-    return keyLess(CalendarListItem::stripSpaces(source_left.data(TimeTextRole).toString()),
-                   CalendarListItem::stripSpaces(source_right.data(TimeTextRole).toString()));
+    return keyLess(CalendarListModel::stripSpaces(source_left.data(TimeTextRole).toString()),
+                   CalendarListModel::stripSpaces(source_right.data(TimeTextRole).toString()));
 }
 
 bool CalendarListFilterSoftModel::isOrdered(int column, Qt::SortOrder order) const
@@ -415,16 +394,9 @@ void CalendarListFilterSoftModel::ensureSortKeys() const
     m_packedKeys.reserve(rows);
     QHash<QString, int> shapes;
     for (int row = 0; row < rows; ++row) {
-        const QStandardItem *cell = m_listModel->item(row, 0);
-        if (cell && cell->hasChildren()) {
-            // Not a flat list: compare through the indexes.
-            m_sortKeys.clear();
-            m_packedKeys.clear();
-            return;
-        }
-        const QString key = (cell && cell->type() == CalendarListItem::Type)
-                                ? static_cast<const CalendarListItem *>(cell)->sortKey()
-                                : CalendarListItem::stripSpaces(cell ? cell->data(TimeTextRole).toString() : QString());
+        const QString key = CalendarListModel::stripSpaces(
+            m_listModel->hasPlainKeys(row) ? m_listModel->timeTextKey(row)
+                                           : m_listModel->index(row, 0).data(TimeTextRole).toString());
         PackedKey packed;
         const QString shape = shapeOf(key);
         if (!shape.isEmpty()) {

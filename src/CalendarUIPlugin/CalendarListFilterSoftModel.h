@@ -15,7 +15,6 @@
 #include <vector>
 
 class CalendarListModel;
-class CalendarListItem;
 
 class CALENDARUI_EXPORT CalendarListFilterSoftModel : public QSortFilterProxyModel
 {
@@ -58,10 +57,9 @@ protected:
 private:
     void refreshSearchWords() const;
     void refreshStateAll() const;
-    const CalendarListItem *listItemOf(const QModelIndex &sourceIndex) const;
     bool isOrdered(int column, Qt::SortOrder order) const;
     bool everyStatePasses() const;
-    bool statePasses(const CalendarListItem *listItem, const QModelIndex &sourceIndex, const QString &state) const;
+    bool statePasses(int plainRow, const QModelIndex &sourceIndex, const QString &state) const;
 
     QString m_accountFilter;
     QString m_recordTypeFilter;

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QTest>
 
