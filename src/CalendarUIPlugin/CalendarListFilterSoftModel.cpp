@@ -198,6 +198,25 @@ void CalendarListFilterSoftModel::sortShown(int column, Qt::SortOrder order)
     dropSourceMap();
 }
 
+void CalendarListFilterSoftModel::sortSourceRows(std::vector<int> &sourceRows) const
+{
+    if (sourceRows.size() < 2)
+        return;
+    QAbstractItemModel *source = sourceModel();
+    if (m_sortColumn >= 0) {
+        ensureSortKeys();
+        auto less = [this, source](int l, int r) {
+            return lessThan(source->index(l, m_sortColumn), source->index(r, m_sortColumn));
+        };
+        if (m_sortOrder == Qt::AscendingOrder)
+            std::stable_sort(sourceRows.begin(), sourceRows.end(), less);
+        else
+            std::stable_sort(sourceRows.begin(), sourceRows.end(), [&less](int l, int r) { return less(r, l); });
+    } else if (m_sortOrder != Qt::AscendingOrder) {
+        std::stable_sort(sourceRows.begin(), sourceRows.end(), std::greater<int>());
+    }
+}
+
 void CalendarListFilterSoftModel::insertSourceRows(const std::vector<int> &sourceRows)
 {
     if (sourceRows.empty())
@@ -292,21 +311,8 @@ void CalendarListFilterSoftModel::runFilter()
         joinTail();
     }
 
-    if (!coming.empty()) {
-        if (m_sortColumn >= 0) {
-            ensureSortKeys();
-            auto less = [this, source](int l, int r) {
-                return lessThan(source->index(l, m_sortColumn), source->index(r, m_sortColumn));
-            };
-            if (m_sortOrder == Qt::AscendingOrder)
-                std::stable_sort(coming.begin(), coming.end(), less);
-            else
-                std::stable_sort(coming.begin(), coming.end(), [&less](int l, int r) { return less(r, l); });
-        } else if (m_sortOrder != Qt::AscendingOrder) {
-            std::stable_sort(coming.begin(), coming.end(), std::greater<int>());
-        }
-        insertSourceRows(coming);
-    }
+    sortSourceRows(coming);
+    insertSourceRows(coming);
     m_filterCurrent = true;
     m_filterLang = Change::GetLangName();
 }
@@ -331,6 +337,8 @@ void CalendarListFilterSoftModel::onRowsInserted(const QModelIndex &parent, int 
         if (filterAcceptsRow(row, QModelIndex()))
             accepted.push_back(row);
     }
+    // A batch goes in in sort order among itself, placed by its source rows.
+    sortSourceRows(accepted);
     insertSourceRows(accepted);
 }
 

@@ -106,9 +106,11 @@ private:
 
     void rebuild(); // reset: every row tested, sorted if a column is set
     void runFilter();
-    // Puts the source rows (ascending) where the shown rows' source numbers
+    // Puts the source rows where the shown rows' source numbers
     // say, run by run from the bottom.
     void insertSourceRows(const std::vector<int> &sourceRows);
+    // In sort order (stable), as rows that come in together are placed.
+    void sortSourceRows(std::vector<int> &sourceRows) const;
     void sortShown(int column, Qt::SortOrder order);
 
     void onRowsInserted(const QModelIndex &parent, int first, int last);
