@@ -258,6 +258,17 @@ void CalendarListFilterSoftModel::insertSourceRows(const std::vector<int> &sourc
         }
         runs.push_back(std::move(run));
     }
+    if (runs.size() == 1) {
+        // One run: put in in place.
+        const Run &run = runs.front();
+        beginInsertRows(QModelIndex(), run.at, run.at + int(run.rows.size()) - 1);
+        m_head.insert(m_head.begin() + run.at, run.rows.begin(), run.rows.end());
+        m_headSize = int(m_head.size());
+        dropSourceMap();
+        endInsertRows();
+        m_knownOrdered = false;
+        return;
+    }
     // From the bottom up: the rows above each run keep their places.
     for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
         splitAt(it->at);
@@ -356,6 +367,15 @@ void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &pare
     if (gone.empty())
         return;
     std::sort(gone.begin(), gone.end());
+    if (gone.back() - gone.front() + 1 == int(gone.size())) {
+        // One run: taken out in place.
+        beginRemoveRows(QModelIndex(), gone.front(), gone.back());
+        m_head.erase(m_head.begin() + gone.front(), m_head.begin() + gone.back() + 1);
+        m_headSize = int(m_head.size());
+        dropSourceMap();
+        endRemoveRows();
+        return;
+    }
     // Runs of adjacent shown rows, from the bottom up.
     for (int end = int(gone.size()) - 1; end >= 0;) {
         int begin = end;

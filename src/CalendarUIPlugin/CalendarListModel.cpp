@@ -230,7 +230,7 @@ void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
         m_iids.reserve(m_rows.size() + rows.size());
         for (Row &row : rows) {
             m_iids.push_back(row.iid);
-            m_rows.push_back(std::move(row));
+            m_rows.push_back(std::make_unique<Row>(std::move(row)));
         }
         endInsertRows();
     }
@@ -254,7 +254,7 @@ void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, boo
             // role by role tells it; the tick stays.
             const QModelIndex cell = index(row, 0);
             auto write = [&](int role, const QVariant &value) {
-                if (storeRole(m_rows[size_t(row)], role, value))
+                if (storeRole((*m_rows[size_t(row)]), role, value))
                     emit dataChanged(cell, cell, {role});
             };
             write(RecordIIDRole, record.iid);
@@ -266,7 +266,7 @@ void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, boo
             write(StateKeyRole, values.stateKey);
             write(SearchTextRole, values.searchText);
             // A row that stops being all-day loses its shown time.
-            if (!values.shownTime.isEmpty() || roleValue(m_rows[size_t(row)], TimeShownRole).isValid())
+            if (!values.shownTime.isEmpty() || roleValue((*m_rows[size_t(row)]), TimeShownRole).isValid())
                 write(TimeShownRole, values.shownTime.isEmpty() ? QVariant() : QVariant(values.shownTime));
             const int stored = findStoredRecord(record.iid);
             if (stored >= 0)
@@ -274,7 +274,7 @@ void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, boo
         } else {
             // Filled before it goes in, so that the proxy tests the real row.
             beginInsertRows(QModelIndex(), 0, 0);
-            m_rows.insert(m_rows.begin(), makeRow(record.iid, values));
+            m_rows.insert(m_rows.begin(), std::make_unique<Row>(makeRow(record.iid, values)));
             m_iids.insert(m_iids.begin(), record.iid);
             endInsertRows();
             m_records.append(record);
@@ -467,7 +467,7 @@ void CalendarListModel::RetranslateStates()
     int last = -1;
     // One change notice for the whole list instead of one per row.
     for (int row = 0; row < rows; ++row) {
-        Row &cell = m_rows[size_t(row)];
+        Row &cell = (*m_rows[size_t(row)]);
         const int key = cell.odd ? roleValue(cell, StateKeyRole).toInt() : cell.stateKey;
         if (key != RecordStatePending && key != RecordStateDone)
             continue;
@@ -681,7 +681,7 @@ QVariant CalendarListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return QVariant();
-    return roleValue(m_rows[size_t(index.row())], role);
+    return roleValue((*m_rows[size_t(index.row())]), role);
 }
 
 bool CalendarListModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -689,9 +689,9 @@ bool CalendarListModel::setData(const QModelIndex &index, const QVariant &value,
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return false;
     const int row = index.row();
-    if (storeRole(m_rows[size_t(row)], role, value)) {
+    if (storeRole((*m_rows[size_t(row)]), role, value)) {
         if (role == RecordIIDRole) {
-            const QVariant v = roleValue(m_rows[size_t(row)], RecordIIDRole);
+            const QVariant v = roleValue((*m_rows[size_t(row)]), RecordIIDRole);
             m_iids[size_t(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
         }
         const bool display = role == Qt::DisplayRole || role == Qt::EditRole;
@@ -705,7 +705,7 @@ QMap<int, QVariant> CalendarListModel::itemData(const QModelIndex &index) const
     QMap<int, QVariant> roles;
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return roles;
-    const Row &row = m_rows[size_t(index.row())];
+    const Row &row = (*m_rows[size_t(index.row())]);
     for (int role : {int(Qt::CheckStateRole), int(RecordIIDRole), int(TitleRole), int(LocationRole),
                      int(AccountRole), int(StateRole), int(StateKeyRole), int(TimeTextRole), int(TimeShownRole),
                      int(SearchTextRole)}) {
@@ -729,7 +729,7 @@ bool CalendarListModel::setItemData(const QModelIndex &index, const QMap<int, QV
     bool hasDisplay = false;
     bool hasEdit = false;
     for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
-        changed = storeRole(m_rows[size_t(row)], it.key(), it.value()) || changed;
+        changed = storeRole((*m_rows[size_t(row)]), it.key(), it.value()) || changed;
         keys.append(it.key());
         hasDisplay = hasDisplay || it.key() == Qt::DisplayRole;
         hasEdit = hasEdit || it.key() == Qt::EditRole;
@@ -738,7 +738,7 @@ bool CalendarListModel::setItemData(const QModelIndex &index, const QMap<int, QV
         keys.append(Qt::DisplayRole);
     else if (hasDisplay && !hasEdit)
         keys.append(Qt::EditRole);
-    const QVariant v = roleValue(m_rows[size_t(row)], RecordIIDRole);
+    const QVariant v = roleValue((*m_rows[size_t(row)]), RecordIIDRole);
     m_iids[size_t(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
     if (changed)
         emit dataChanged(index, index, keys);
@@ -749,7 +749,7 @@ bool CalendarListModel::clearItemData(const QModelIndex &index)
 {
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return false;
-    Row &row = m_rows[size_t(index.row())];
+    Row &row = (*m_rows[size_t(index.row())]);
     if (row.present == 0 && !row.extra)
         return true;
     row = Row();
@@ -771,7 +771,9 @@ bool CalendarListModel::insertRows(int row, int count, const QModelIndex &parent
     if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
         return false;
     beginInsertRows(QModelIndex(), row, row + count - 1);
-    std::vector<Row> fresh(static_cast<size_t>(count));
+    std::vector<std::unique_ptr<Row>> fresh;
+    for (int i = 0; i < count; ++i)
+        fresh.push_back(std::make_unique<Row>());
     m_rows.insert(m_rows.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     m_iids.insert(m_iids.begin() + row, size_t(count), kNoIid);
     endInsertRows();

@@ -114,13 +114,13 @@ public:
     // Keys the proxy reads on every keystroke and comparison, without a
     // QVariant. A row whose key roles hold values of another type than the
     // list writes (written from outside) has no plain keys: read its roles.
-    bool hasPlainKeys(int row) const { return !m_rows[size_t(row)].odd; }
-    const QString &accountKey(int row) const { return m_rows[size_t(row)].account; }
-    const QString &stateKey(int row) const { return m_rows[size_t(row)].state; }
-    int stateKeyValue(int row) const { return m_rows[size_t(row)].stateKey; }
+    bool hasPlainKeys(int row) const { return !m_rows[size_t(row)]->odd; }
+    const QString &accountKey(int row) const { return m_rows[size_t(row)]->account; }
+    const QString &stateKey(int row) const { return m_rows[size_t(row)]->state; }
+    int stateKeyValue(int row) const { return m_rows[size_t(row)]->stateKey; }
     // The search text, case-folded code point by code point.
-    const QString &foldedSearchKey(int row) const { return m_rows[size_t(row)].foldedSearch; }
-    const QString &timeTextKey(int row) const { return m_rows[size_t(row)].timeText; }
+    const QString &foldedSearchKey(int row) const { return m_rows[size_t(row)]->foldedSearch; }
+    const QString &timeTextKey(int row) const { return m_rows[size_t(row)]->timeText; }
 
     static QString foldCase(const QString &text);
     static QString stripSpaces(const QString &text);
@@ -195,7 +195,8 @@ private:
     QPointer<QAbstractProxyModel> m_sortFilterModel;
     QList<CalendarRecord> m_records;
 
-    std::vector<Row> m_rows;
+    // Each row on its own: removing rows moves pointers, not rows.
+    std::vector<std::unique_ptr<Row>> m_rows;
     // RecordIIDRole of each row side by side (kNoIid where a row has none),
     // for look-ups that do not touch the rows.
     static constexpr qint64 kNoIid = std::numeric_limits<qint64>::min();
