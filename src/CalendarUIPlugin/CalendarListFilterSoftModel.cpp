@@ -603,6 +603,9 @@ void CalendarListFilterSoftModel::setFilterKeyColumn(int column)
 
 void CalendarListFilterSoftModel::setFilterRole(int role)
 {
+    // The same role again is no change (the key column always is one).
+    if (role == m_filterRole)
+        return;
     m_filterRole = role;
     runFilter();
 }

@@ -56,7 +56,8 @@ public:
     QRegularExpression filterRegularExpression() const;
 
     // Kept for the callers that set them; the search always looks at the
-    // title and location. Each re-tests every row, as a filter run does.
+    // title and location. Each re-tests every row, as a filter run does
+    // (a role set again as it was excepted).
     void setFilterKeyColumn(int column);
     int filterKeyColumn() const { return m_filterKeyColumn; }
     void setFilterRole(int role);
