@@ -184,9 +184,7 @@ void CalendarListFilterSoftModel::sortShown(int column, Qt::SortOrder order)
     if (column >= 0) {
         ensureSortKeys();
         QAbstractItemModel *source = sourceModel();
-        auto less = [this, source, column](int l, int r) {
-            return lessThan(source->index(l, column), source->index(r, column));
-        };
+        auto less = [this, source, column](int l, int r) { return lessRows(source, l, r, column); };
         if (order == Qt::AscendingOrder)
             std::stable_sort(m_head.begin(), m_head.end(), less);
         else
@@ -205,9 +203,7 @@ void CalendarListFilterSoftModel::sortSourceRows(std::vector<int> &sourceRows) c
     QAbstractItemModel *source = sourceModel();
     if (m_sortColumn >= 0) {
         ensureSortKeys();
-        auto less = [this, source](int l, int r) {
-            return lessThan(source->index(l, m_sortColumn), source->index(r, m_sortColumn));
-        };
+        auto less = [this, source](int l, int r) { return lessRows(source, l, r, m_sortColumn); };
         if (m_sortOrder == Qt::AscendingOrder)
             std::stable_sort(sourceRows.begin(), sourceRows.end(), less);
         else
@@ -338,10 +334,8 @@ void CalendarListFilterSoftModel::onRowsInserted(const QModelIndex &parent, int 
     invalidateSortKeys();
     joinTail();
     const int count = last - first + 1;
-    for (int &row : m_head) {
-        if (row >= first)
-            row += count;
-    }
+    for (int &row : m_head)
+        row += row >= first ? count : 0;
     dropSourceMap();
     std::vector<int> accepted;
     for (int row = first; row <= last; ++row) {
@@ -359,14 +353,25 @@ void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &pare
         return;
     joinTail();
     std::vector<int> gone;
-    for (int row = first; row <= last; ++row) {
-        const int shown = proxyRowOf(row);
-        if (shown >= 0)
-            gone.push_back(shown);
+    if (!m_sourceMapValid && last - first < 64) {
+        // A few rows, as deletions come: one scan of the shown rows instead
+        // of building the whole map, which the next removal would drop.
+        const int n = shownCount();
+        for (int row = 0; row < n; ++row) {
+            const unsigned offset = unsigned(m_head[size_t(row)] - first);
+            if (offset <= unsigned(last - first))
+                gone.push_back(row);
+        }
+    } else {
+        for (int row = first; row <= last; ++row) {
+            const int shown = proxyRowOf(row);
+            if (shown >= 0)
+                gone.push_back(shown);
+        }
+        std::sort(gone.begin(), gone.end());
     }
     if (gone.empty())
         return;
-    std::sort(gone.begin(), gone.end());
     if (gone.back() - gone.front() + 1 == int(gone.size())) {
         // One run: taken out in place.
         beginRemoveRows(QModelIndex(), gone.front(), gone.back());
@@ -399,10 +404,8 @@ void CalendarListFilterSoftModel::onRowsRemoved(const QModelIndex &parent, int f
         return;
     joinTail();
     const int count = last - first + 1;
-    for (int &row : m_head) {
-        if (row > last)
-            row -= count;
-    }
+    for (int &row : m_head)
+        row -= row > last ? count : 0;
     dropSourceMap();
     // The rest keeps its keys, shifted up.
     m_searchKeysValid = false;
@@ -735,6 +738,19 @@ bool CalendarListFilterSoftModel::lessThan(const QModelIndex &source_left, const
     }
     return keyLess(CalendarListModel::stripSpaces(source_left.data(TimeTextRole).toString()),
                    CalendarListModel::stripSpaces(source_right.data(TimeTextRole).toString()));
+}
+
+bool CalendarListFilterSoftModel::lessRows(QAbstractItemModel *source, int left, int right, int column) const
+{
+    // The list model's rows by their kept keys, without an index each.
+    if (m_listModel && source == m_listModel && left < m_sortKeys.size() && right < m_sortKeys.size()) {
+        const PackedKey &a = m_packedKeys.at(left);
+        const PackedKey &b = m_packedKeys.at(right);
+        if (a.shape >= 0 && a.shape == b.shape)
+            return a.high < b.high || (a.high == b.high && a.low < b.low);
+        return keyLess(m_sortKeys.at(left), m_sortKeys.at(right));
+    }
+    return lessThan(source->index(left, column), source->index(right, column));
 }
 
 bool CalendarListFilterSoftModel::isOrdered(int column, Qt::SortOrder order) const

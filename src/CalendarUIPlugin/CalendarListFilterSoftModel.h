@@ -122,6 +122,8 @@ private:
     void refreshSearchWords() const;
     void refreshStateAll() const;
     bool isOrdered(int column, Qt::SortOrder order) const;
+    // lessThan by source rows; ensureSortKeys() first.
+    bool lessRows(QAbstractItemModel *source, int left, int right, int column) const;
     bool everyStatePasses() const;
     bool statePasses(int plainRow, const QModelIndex &sourceIndex, const QString &state) const;
 
