@@ -407,9 +407,11 @@ void CalendarListFilterSoftModel::onRowsRemoved(const QModelIndex &parent, int f
     for (int &row : m_head)
         row -= row > last ? count : 0;
     dropSourceMap();
-    // The rest keeps its keys, shifted up.
+    // The rest keeps its keys, shifted up; after many removals in a row
+    // (a burst of deletions) they are built again when next needed.
     m_searchKeysValid = false;
-    if (m_sortKeysValid && first >= 0 && last < m_sortKeys.size() && !m_sortKeys.isEmpty()) {
+    if (m_sortKeysValid && first >= 0 && last < m_sortKeys.size() && !m_sortKeys.isEmpty() &&
+        ++m_sortKeyRemovals <= 16) {
         m_sortKeys.remove(first, count);
         m_packedKeys.remove(first, count);
     } else {
@@ -775,6 +777,7 @@ void CalendarListFilterSoftModel::ensureSortKeys() const
     if (m_sortKeysValid)
         return;
     m_sortKeysValid = true;
+    m_sortKeyRemovals = 0;
     const int rows = m_listModel ? m_listModel->rowCount() : 0;
     m_sortKeys.reserve(rows);
     m_packedKeys.reserve(rows);

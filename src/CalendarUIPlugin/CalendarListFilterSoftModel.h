@@ -171,6 +171,7 @@ private:
     void ensureSortKeys() const;
     void invalidateSortKeys();
     mutable bool m_sortKeysValid = false;
+    mutable int m_sortKeyRemovals = 0; // removals applied to the keys since they were built
     mutable QList<QString> m_sortKeys;
     mutable QList<PackedKey> m_packedKeys;
     QList<QMetaObject::Connection> m_sourceConnections;
