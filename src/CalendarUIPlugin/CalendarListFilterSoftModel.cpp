@@ -8,31 +8,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
-namespace {
-// Undoes QRegularExpression::escape, which setFilterFixedString applies:
-// every escaped character stands for itself, "\0" for NUL.
-QString unescapePattern(const QString &pattern)
-{
-    if (!pattern.contains(QLatin1Char('\\')))
-        return pattern;
-    QString out;
-    out.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            const QChar next = pattern.at(++i);
-            out.append(next == QLatin1Char('0') ? QChar(0) : next);
-            // escape() writes a high surrogate escaped and the unit after it
-            // as it stands, whatever it is (it expects the low half there)
-            if (next.isHighSurrogate() && i + 1 < pattern.size())
-                out.append(pattern.at(++i));
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
-}
+#include <algorithm>
+#include <functional>
 
+namespace {
 // Time texts such as "2010-06-1516:30": ASCII digits, with the same
 // punctuation at the same places in both. Any collation orders these digit by
 // digit, so the first differing digit decides: -1, 0 or 1. -2 for other texts.
@@ -94,68 +73,432 @@ QString shapeOf(const QString &key)
 }
 } // namespace
 
-CalendarListFilterSoftModel::CalendarListFilterSoftModel(QObject *parent) : QSortFilterProxyModel(parent)
-{
-    // Qt 6 turns this on by default; the list keeps a changed row in place
-    // until the panel filters or sorts again, as it did on Qt 4.
-    setDynamicSortFilter(false);
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
+CalendarListFilterSoftModel::CalendarListFilterSoftModel(QObject *parent) : QAbstractProxyModel(parent) {}
 
-    // What may put shown rows out of order; removing rows never does.
-    auto unordered = [this] {
-        if (!m_sorting)
-            m_knownOrdered = false;
-    };
-    connect(this, &QAbstractItemModel::rowsInserted, this, unordered);
-    connect(this, &QAbstractItemModel::rowsMoved, this, unordered);
-    connect(this, &QAbstractItemModel::layoutChanged, this, unordered);
-    connect(this, &QAbstractItemModel::modelReset, this, unordered);
-    connect(this, &QAbstractItemModel::dataChanged, this,
-            [unordered](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                if (roles.isEmpty() || roles.contains(TimeTextRole))
-                    unordered();
-            });
-}
+CalendarListFilterSoftModel::~CalendarListFilterSoftModel() = default;
 
 void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
+    beginResetModel();
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
         disconnect(connection);
     m_sourceConnections.clear();
     invalidateSortKeys();
-    // Connected before the base connects its own handlers, so that the keys
-    // are dropped before the base may compare rows of the changed source.
-    if (sourceModel) {
-        auto drop = [this] { invalidateSortKeys(); };
-        m_sourceConnections << connect(sourceModel, &QAbstractItemModel::rowsAboutToBeInserted, this, drop)
-                            << connect(sourceModel, &QAbstractItemModel::rowsRemoved, this,
-                                       [this](const QModelIndex &parent, int first, int last) {
-                                           // The rest keeps its keys, shifted up.
-                                           m_searchKeysValid = false;
-                                           if (m_sortKeysValid && !parent.isValid() && first >= 0 &&
-                                               last < m_sortKeys.size() && !m_sortKeys.isEmpty()) {
-                                               m_sortKeys.remove(first, last - first + 1);
-                                               m_packedKeys.remove(first, last - first + 1);
-                                           } else if (!parent.isValid()) {
-                                               invalidateSortKeys();
-                                           }
-                                       })
-                            << connect(sourceModel, &QAbstractItemModel::rowsAboutToBeMoved, this, drop)
-                            << connect(sourceModel, &QAbstractItemModel::columnsAboutToBeInserted, this, drop)
-                            << connect(sourceModel, &QAbstractItemModel::columnsAboutToBeRemoved, this, drop)
-                            << connect(sourceModel, &QAbstractItemModel::modelAboutToBeReset, this, drop)
-                            << connect(sourceModel, &QAbstractItemModel::layoutAboutToBeChanged, this, drop)
-                            << connect(sourceModel, &QAbstractItemModel::dataChanged, this,
-                                       [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                                           if (!(roles.size() == 1 && roles.first() == Qt::CheckStateRole))
-                                               m_searchKeysValid = false;
-                                           if (roles.isEmpty() || roles.contains(TimeTextRole))
-                                               invalidateSortKeys();
-                                       });
-    }
-    QSortFilterProxyModel::setSourceModel(sourceModel);
+    QAbstractProxyModel::setSourceModel(sourceModel);
     m_listModel = qobject_cast<CalendarListModel *>(sourceModel);
+    if (sourceModel) {
+        using M = QAbstractItemModel;
+        // Changes this proxy does not follow row by row start over.
+        auto begin = [this] { beginResetModel(); };
+        auto end = [this] {
+            rebuild();
+            endResetModel();
+        };
+        m_sourceConnections << connect(sourceModel, &M::rowsInserted, this, &CalendarListFilterSoftModel::onRowsInserted)
+                            << connect(sourceModel, &M::rowsAboutToBeRemoved, this,
+                                       &CalendarListFilterSoftModel::onRowsAboutToBeRemoved)
+                            << connect(sourceModel, &M::rowsRemoved, this, &CalendarListFilterSoftModel::onRowsRemoved)
+                            << connect(sourceModel, &M::dataChanged, this, &CalendarListFilterSoftModel::onDataChanged)
+                            << connect(sourceModel, &M::modelAboutToBeReset, this, begin)
+                            << connect(sourceModel, &M::modelReset, this, end)
+                            << connect(sourceModel, &M::layoutAboutToBeChanged, this, begin)
+                            << connect(sourceModel, &M::layoutChanged, this, end)
+                            << connect(sourceModel, &M::rowsAboutToBeMoved, this, begin)
+                            << connect(sourceModel, &M::rowsMoved, this, end)
+                            << connect(sourceModel, &M::columnsAboutToBeInserted, this, begin)
+                            << connect(sourceModel, &M::columnsInserted, this, end)
+                            << connect(sourceModel, &M::columnsAboutToBeRemoved, this, begin)
+                            << connect(sourceModel, &M::columnsRemoved, this, end)
+                            << connect(sourceModel, &M::columnsAboutToBeMoved, this, begin)
+                            << connect(sourceModel, &M::columnsMoved, this, end)
+                            << connect(sourceModel, &QObject::destroyed, this, [this] {
+                                   beginResetModel();
+                                   m_head.clear();
+                                   m_headSize = 0;
+                                   m_tailRev.clear();
+                                   dropSourceMap();
+                                   invalidateSortKeys();
+                                   endResetModel();
+                               });
+    }
+    rebuild();
+    endResetModel();
 }
+
+// ---------------------------------------------------------------------------
+// The shown rows
+
+void CalendarListFilterSoftModel::splitAt(int row)
+{
+    while (m_headSize > row)
+        m_tailRev.push_back(m_head[size_t(--m_headSize)]);
+}
+
+void CalendarListFilterSoftModel::joinTail()
+{
+    m_head.resize(size_t(m_headSize));
+    m_head.insert(m_head.end(), m_tailRev.rbegin(), m_tailRev.rend());
+    m_tailRev.clear();
+    m_headSize = int(m_head.size());
+}
+
+int CalendarListFilterSoftModel::proxyRowOf(int sourceRow) const
+{
+    if (!m_sourceMapValid) {
+        const int sourceRows = sourceModel() ? sourceModel()->rowCount() : 0;
+        m_sourceToProxy.assign(size_t(sourceRows), -1);
+        const int n = shownCount();
+        for (int row = 0; row < n; ++row) {
+            const int source = shownAt(row);
+            if (source >= int(m_sourceToProxy.size()))
+                m_sourceToProxy.resize(size_t(source) + 1, -1);
+            m_sourceToProxy[size_t(source)] = row;
+        }
+        m_sourceMapValid = true;
+    }
+    return sourceRow >= 0 && sourceRow < int(m_sourceToProxy.size()) ? m_sourceToProxy[size_t(sourceRow)] : -1;
+}
+
+void CalendarListFilterSoftModel::rebuild()
+{
+    m_head.clear();
+    m_tailRev.clear();
+    dropSourceMap();
+    invalidateSortKeys();
+    m_stateAllValid = false;
+    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        if (filterAcceptsRow(row, QModelIndex()))
+            m_head.push_back(row);
+    }
+    m_headSize = int(m_head.size());
+    sortShown(m_sortColumn, m_sortOrder);
+    m_knownOrdered = false;
+    m_filterCurrent = true;
+    m_filterLang = Change::GetLangName();
+}
+
+void CalendarListFilterSoftModel::sortShown(int column, Qt::SortOrder order)
+{
+    joinTail();
+    if (column >= 0) {
+        ensureSortKeys();
+        QAbstractItemModel *source = sourceModel();
+        auto less = [this, source, column](int l, int r) { return lessRows(source, l, r, column); };
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(m_head.begin(), m_head.end(), less);
+        else
+            std::stable_sort(m_head.begin(), m_head.end(), [&less](int l, int r) { return less(r, l); });
+    } else if (order != Qt::AscendingOrder) {
+        // No column: the source order, reversed.
+        std::stable_sort(m_head.begin(), m_head.end(), std::greater<int>());
+    }
+    dropSourceMap();
+}
+
+void CalendarListFilterSoftModel::sortSourceRows(std::vector<int> &sourceRows) const
+{
+    if (sourceRows.size() < 2)
+        return;
+    QAbstractItemModel *source = sourceModel();
+    if (m_sortColumn >= 0) {
+        ensureSortKeys();
+        auto less = [this, source](int l, int r) { return lessRows(source, l, r, m_sortColumn); };
+        if (m_sortOrder == Qt::AscendingOrder)
+            std::stable_sort(sourceRows.begin(), sourceRows.end(), less);
+        else
+            std::stable_sort(sourceRows.begin(), sourceRows.end(), [&less](int l, int r) { return less(r, l); });
+    } else if (m_sortOrder != Qt::AscendingOrder) {
+        std::stable_sort(sourceRows.begin(), sourceRows.end(), std::greater<int>());
+    }
+}
+
+void CalendarListFilterSoftModel::insertSourceRows(const std::vector<int> &sourceRows)
+{
+    if (sourceRows.empty())
+        return;
+    joinTail();
+    // Where each run goes: found by the source numbers of the shown rows,
+    // as an unsorted list would place them.
+    struct Run
+    {
+        int at;
+        std::vector<int> rows;
+    };
+    std::vector<Run> runs;
+    const int n = shownCount();
+    int low = 0;
+    size_t next = 0;
+    while (next < sourceRows.size()) {
+        Run run;
+        const int first = sourceRows[next++];
+        run.rows.push_back(first);
+        int high = n - 1;
+        while (low <= high) {
+            const int mid = (low + high) / 2;
+            if (first < m_head[size_t(mid)])
+                high = mid - 1;
+            else
+                low = mid + 1;
+        }
+        run.at = low;
+        if (run.at >= n) {
+            for (; next < sourceRows.size(); ++next)
+                run.rows.push_back(sourceRows[next]);
+        } else {
+            for (; next < sourceRows.size(); ++next) {
+                if (m_head[size_t(run.at)] < sourceRows[next])
+                    break;
+                run.rows.push_back(sourceRows[next]);
+            }
+        }
+        runs.push_back(std::move(run));
+    }
+    if (runs.size() == 1) {
+        // One run: put in in place.
+        const Run &run = runs.front();
+        beginInsertRows(QModelIndex(), run.at, run.at + int(run.rows.size()) - 1);
+        m_head.insert(m_head.begin() + run.at, run.rows.begin(), run.rows.end());
+        m_headSize = int(m_head.size());
+        dropSourceMap();
+        endInsertRows();
+        m_knownOrdered = false;
+        return;
+    }
+    // From the bottom up: the rows above each run keep their places.
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        splitAt(it->at);
+        beginInsertRows(QModelIndex(), it->at, it->at + int(it->rows.size()) - 1);
+        m_tailRev.insert(m_tailRev.end(), it->rows.rbegin(), it->rows.rend());
+        dropSourceMap();
+        endInsertRows();
+    }
+    joinTail();
+    m_knownOrdered = false;
+}
+
+void CalendarListFilterSoftModel::runFilter()
+{
+    joinTail();
+    m_stateAllValid = false;
+    QAbstractItemModel *source = sourceModel();
+    const int sourceRows = source ? source->rowCount() : 0;
+    // Every shown row tested once, every hidden row once.
+    std::vector<char> keep(size_t(shownCount()), 1);
+    bool anyGone = false;
+    for (int row = 0; row < shownCount(); ++row) {
+        if (!filterAcceptsRow(shownAt(row), QModelIndex())) {
+            keep[size_t(row)] = 0;
+            anyGone = true;
+        }
+    }
+    std::vector<int> coming;
+    for (int row = 0; row < sourceRows; ++row) {
+        if (proxyRowOf(row) < 0 && filterAcceptsRow(row, QModelIndex()))
+            coming.push_back(row);
+    }
+
+    if (anyGone) {
+        // Runs of rows that go, from the bottom up.
+        for (int last = shownCount() - 1; last >= 0;) {
+            if (keep[size_t(last)]) {
+                --last;
+                continue;
+            }
+            int first = last;
+            while (first > 0 && !keep[size_t(first - 1)])
+                --first;
+            splitAt(last + 1);
+            beginRemoveRows(QModelIndex(), first, last);
+            m_headSize = first;
+            dropSourceMap();
+            endRemoveRows();
+            last = first - 1;
+        }
+        joinTail();
+    }
+
+    sortSourceRows(coming);
+    insertSourceRows(coming);
+    m_filterCurrent = true;
+    m_filterLang = Change::GetLangName();
+}
+
+// ---------------------------------------------------------------------------
+// Following the source
+
+void CalendarListFilterSoftModel::onRowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    invalidateSortKeys();
+    joinTail();
+    const int count = last - first + 1;
+    for (int &row : m_head)
+        row += row >= first ? count : 0;
+    dropSourceMap();
+    std::vector<int> accepted;
+    for (int row = first; row <= last; ++row) {
+        if (filterAcceptsRow(row, QModelIndex()))
+            accepted.push_back(row);
+    }
+    // A batch goes in in sort order among itself, placed by its source rows.
+    sortSourceRows(accepted);
+    insertSourceRows(accepted);
+}
+
+void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    joinTail();
+    std::vector<int> gone;
+    if (!m_sourceMapValid && last - first < 64) {
+        // A few rows, as deletions come: one scan of the shown rows instead
+        // of building the whole map, which the next removal would drop.
+        const int n = shownCount();
+        for (int row = 0; row < n; ++row) {
+            const unsigned offset = unsigned(m_head[size_t(row)] - first);
+            if (offset <= unsigned(last - first))
+                gone.push_back(row);
+        }
+    } else {
+        for (int row = first; row <= last; ++row) {
+            const int shown = proxyRowOf(row);
+            if (shown >= 0)
+                gone.push_back(shown);
+        }
+        std::sort(gone.begin(), gone.end());
+    }
+    if (gone.empty())
+        return;
+    if (gone.back() - gone.front() + 1 == int(gone.size())) {
+        // One run: taken out in place.
+        beginRemoveRows(QModelIndex(), gone.front(), gone.back());
+        m_head.erase(m_head.begin() + gone.front(), m_head.begin() + gone.back() + 1);
+        m_headSize = int(m_head.size());
+        dropSourceMap();
+        endRemoveRows();
+        return;
+    }
+    // Runs of adjacent shown rows, from the bottom up.
+    for (int end = int(gone.size()) - 1; end >= 0;) {
+        int begin = end;
+        while (begin > 0 && gone[size_t(begin - 1)] == gone[size_t(begin)] - 1)
+            --begin;
+        const int from = gone[size_t(begin)];
+        const int to = gone[size_t(end)];
+        splitAt(to + 1);
+        beginRemoveRows(QModelIndex(), from, to);
+        m_headSize = from;
+        dropSourceMap();
+        endRemoveRows();
+        end = begin - 1;
+    }
+    joinTail();
+}
+
+void CalendarListFilterSoftModel::onRowsRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    joinTail();
+    const int count = last - first + 1;
+    for (int &row : m_head)
+        row -= row > last ? count : 0;
+    dropSourceMap();
+    // The rest keeps its keys, shifted up; after many removals in a row
+    // (a burst of deletions) they are built again when next needed.
+    m_searchKeysValid = false;
+    if (m_sortKeysValid && first >= 0 && last < m_sortKeys.size() && !m_sortKeys.isEmpty() &&
+        ++m_sortKeyRemovals <= 16) {
+        m_sortKeys.remove(first, count);
+        m_packedKeys.remove(first, count);
+    } else {
+        invalidateSortKeys();
+    }
+}
+
+void CalendarListFilterSoftModel::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                                const QList<int> &roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent().isValid())
+        return;
+    const bool tickOnly = roles.size() == 1 && roles.first() == Qt::CheckStateRole;
+    if (!tickOnly) {
+        m_searchKeysValid = false;
+        m_filterCurrent = false;
+    }
+    if (roles.isEmpty() || roles.contains(TimeTextRole)) {
+        invalidateSortKeys();
+        m_knownOrdered = false;
+    }
+    // A changed row stays where it is; the shown ones among them are told.
+    int top = -1;
+    int bottom = -1;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const int shown = proxyRowOf(row);
+        if (shown < 0)
+            continue;
+        top = top < 0 ? shown : qMin(top, shown);
+        bottom = qMax(bottom, shown);
+    }
+    if (top >= 0)
+        emit dataChanged(index(top, topLeft.column()), index(bottom, bottomRight.column()), roles);
+}
+
+// ---------------------------------------------------------------------------
+// Item-model access
+
+QModelIndex CalendarListFilterSoftModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= shownCount() || column < 0 || column >= columnCount())
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
+QModelIndex CalendarListFilterSoftModel::parent(const QModelIndex &) const
+{
+    return QModelIndex();
+}
+
+QModelIndex CalendarListFilterSoftModel::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+int CalendarListFilterSoftModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : shownCount();
+}
+
+int CalendarListFilterSoftModel::columnCount(const QModelIndex &parent) const
+{
+    return (parent.isValid() || !sourceModel()) ? 0 : sourceModel()->columnCount();
+}
+
+bool CalendarListFilterSoftModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && shownCount() > 0;
+}
+
+QModelIndex CalendarListFilterSoftModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.model() != this || !sourceModel() || proxyIndex.row() >= shownCount())
+        return QModelIndex();
+    return sourceModel()->index(shownAt(proxyIndex.row()), proxyIndex.column());
+}
+
+QModelIndex CalendarListFilterSoftModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.parent().isValid())
+        return QModelIndex();
+    const int row = proxyRowOf(sourceIndex.row());
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
+}
+
+// ---------------------------------------------------------------------------
+// Filter
 
 void CalendarListFilterSoftModel::ensureSearchKeys() const
 {
@@ -168,14 +511,7 @@ void CalendarListFilterSoftModel::ensureSearchKeys() const
     m_searchOff.reserve(rows + 1);
     m_searchOff.push_back(0);
     for (int row = 0; row < rows; ++row) {
-        const QStandardItem *cell = m_listModel->item(row, 0);
-        if (!cell || cell->type() != CalendarListItem::Type) {
-            // Rows of another kind are tested through their roles.
-            m_searchOff.clear();
-            m_searchBuf.clear();
-            return;
-        }
-        m_searchBuf += static_cast<const CalendarListItem *>(cell)->foldedSearchText();
+        m_searchBuf += m_listModel->foldedSearchKey(row);
         m_searchOff.push_back(quint32(m_searchBuf.size()));
     }
 }
@@ -190,11 +526,15 @@ void CalendarListFilterSoftModel::invalidateSortKeys()
 
 void CalendarListFilterSoftModel::SetAccountFilter(const QString &strAccount)
 {
+    if (strAccount != m_accountFilter)
+        m_filterCurrent = false;
     m_accountFilter = strAccount;
 }
 
 void CalendarListFilterSoftModel::SetRecordTypeFilter(const QString &strRecordType)
 {
+    if (strRecordType != m_recordTypeFilter || m_recordStateFilter != -1)
+        m_filterCurrent = false;
     m_recordTypeFilter = strRecordType;
     m_recordStateFilter = -1;
     m_stateAllValid = false;
@@ -202,7 +542,10 @@ void CalendarListFilterSoftModel::SetRecordTypeFilter(const QString &strRecordTy
 
 void CalendarListFilterSoftModel::SetRecordStateFilter(int iState)
 {
-    m_recordStateFilter = (iState == RecordStatePending || iState == RecordStateDone) ? iState : 0;
+    const int state = (iState == RecordStatePending || iState == RecordStateDone) ? iState : 0;
+    if (state != m_recordStateFilter)
+        m_filterCurrent = false;
+    m_recordStateFilter = state;
     m_recordTypeFilter.clear();
     m_stateAllValid = false;
 }
@@ -217,14 +560,14 @@ bool CalendarListFilterSoftModel::everyStatePasses() const
     return m_stateAll;
 }
 
-bool CalendarListFilterSoftModel::statePasses(const CalendarListItem *listItem, const QModelIndex &sourceIndex,
+bool CalendarListFilterSoftModel::statePasses(int plainRow, const QModelIndex &sourceIndex,
                                               const QString &state) const
 {
     if (everyStatePasses())
         return true;
     if (m_recordStateFilter < 0)
         return state.contains(m_recordTypeFilter, Qt::CaseSensitive);
-    const int key = listItem ? listItem->stateKey() : sourceIndex.data(StateKeyRole).toInt();
+    const int key = plainRow >= 0 ? m_listModel->stateKeyValue(plainRow) : sourceIndex.data(StateKeyRole).toInt();
     if (key == RecordStatePending || key == RecordStateDone)
         return key == m_recordStateFilter;
     // A row without its key: its state text in the language of now decides.
@@ -235,29 +578,54 @@ bool CalendarListFilterSoftModel::statePasses(const CalendarListItem *listItem, 
 
 void CalendarListFilterSoftModel::setFilterRegExp(const QString &strPattern)
 {
-    // Translated once for this run, not per row.
-    m_stateAllValid = false;
-    const QString escaped = QRegularExpression::escape(strPattern);
-    const bool samePattern = filterRegularExpression().pattern() == escaped;
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
-    m_patternSeen = escaped;
-    m_searchText = strPattern;
+    setFilterFixedString(strPattern);
+}
+
+void CalendarListFilterSoftModel::setFilterFixedString(const QString &pattern)
+{
+    m_pattern = QRegularExpression::escape(pattern);
+    m_searchText = pattern;
     refreshSearchWords();
-    if (samePattern)
-        invalidateFilter();
-    else
-        setFilterFixedString(strPattern);
+    runFilter();
 }
 
 QString CalendarListFilterSoftModel::GetSearchText() const
 {
-    const QString pattern = filterRegularExpression().pattern();
-    if (pattern != m_patternSeen) {
-        m_patternSeen = pattern;
-        m_searchText = unescapePattern(pattern);
-        refreshSearchWords();
-    }
     return m_searchText;
+}
+
+QRegularExpression CalendarListFilterSoftModel::filterRegularExpression() const
+{
+    return QRegularExpression(m_pattern, QRegularExpression::CaseInsensitiveOption);
+}
+
+void CalendarListFilterSoftModel::setFilterKeyColumn(int column)
+{
+    m_filterKeyColumn = column;
+    runFilter();
+}
+
+void CalendarListFilterSoftModel::setFilterRole(int role)
+{
+    // The same role again is no change (the key column always is one).
+    if (role == m_filterRole)
+        return;
+    m_filterRole = role;
+    runFilter();
+}
+
+bool CalendarListFilterSoftModel::IsFilterCurrent() const
+{
+    // A state given by its text is translated: a language switch may change
+    // what it lets through.
+    if (m_recordStateFilter < 0 && !m_recordTypeFilter.isEmpty() && Change::GetLangName() != m_filterLang)
+        return false;
+    return m_filterCurrent;
+}
+
+bool CalendarListFilterSoftModel::IsOrderCurrent() const
+{
+    return m_knownOrdered;
 }
 
 void CalendarListFilterSoftModel::refreshSearchWords() const
@@ -274,7 +642,7 @@ void CalendarListFilterSoftModel::refreshSearchWords() const
         if (piece.isEmpty())
             continue;
         m_words.append(piece);
-        m_foldedWords.append(CalendarListItem::foldCase(piece));
+        m_foldedWords.append(CalendarListModel::foldCase(piece));
         m_matchers.emplace_back(m_foldedWords.last(), Qt::CaseSensitive);
     }
 }
@@ -292,9 +660,6 @@ void CalendarListFilterSoftModel::refreshStateAll() const
 
 bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelIndex &source_parent) const
 {
-    // The pattern may also have come through setFilterFixedString.
-    GetSearchText();
-
     // No account or state condition: the search words alone decide.
     const bool everyState = everyStatePasses();
     if (m_listModel && !source_parent.isValid() && m_accountFilter.isEmpty() && everyState && !m_words.isEmpty()) {
@@ -310,12 +675,12 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
         }
     }
 
-    const CalendarListItem *listItem = nullptr;
-    if (m_listModel && !source_parent.isValid()) {
-        const QStandardItem *cell = m_listModel->item(source_row, 0);
-        if (cell && cell->type() == CalendarListItem::Type)
-            listItem = static_cast<const CalendarListItem *>(cell);
-    }
+    // Rows of the list model with their keys; others through their roles.
+    const int plainRow = (m_listModel && !source_parent.isValid() && source_row >= 0 &&
+                          source_row < m_listModel->rowCount() && m_listModel->hasPlainKeys(source_row))
+                             ? source_row
+                             : -1;
+    const bool listItem = plainRow >= 0;
 
     QString accountValue;
     QString stateValue;
@@ -325,19 +690,19 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
         accountValue = sourceIndex.data(AccountRole).toString();
         stateValue = sourceIndex.data(StateRole).toString();
     }
-    const QString &account = listItem ? listItem->account() : accountValue;
-    const QString &state = listItem ? listItem->state() : stateValue;
+    const QString &account = listItem ? m_listModel->accountKey(plainRow) : accountValue;
+    const QString &state = listItem ? m_listModel->stateKey(plainRow) : stateValue;
 
     if (!m_accountFilter.isEmpty() && !account.contains(m_accountFilter, Qt::CaseSensitive))
         return false;
-    if (!everyState && !statePasses(listItem, sourceIndex, state))
+    if (!everyState && !statePasses(plainRow, sourceIndex, state))
         return false;
     if (m_words.isEmpty())
         return true;
 
     // Any one word found in title or location (joined) lets the row through.
     if (listItem) {
-        const QString &search = listItem->foldedSearchText();
+        const QString &search = m_listModel->foldedSearchKey(plainRow);
         for (const QString &word : std::as_const(m_foldedWords)) {
             if (search.contains(word, Qt::CaseSensitive))
                 return true;
@@ -352,15 +717,8 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
     return false;
 }
 
-const CalendarListItem *CalendarListFilterSoftModel::listItemOf(const QModelIndex &sourceIndex) const
-{
-    if (!m_listModel || sourceIndex.model() != m_listModel)
-        return nullptr;
-    const QStandardItem *cell = m_listModel->itemFromIndex(sourceIndex);
-    if (cell && cell->type() == CalendarListItem::Type)
-        return static_cast<const CalendarListItem *>(cell);
-    return nullptr;
-}
+// ---------------------------------------------------------------------------
+// Order
 
 bool CalendarListFilterSoftModel::lessThan(const QModelIndex &source_left, const QModelIndex &source_right) const
 {
@@ -378,12 +736,21 @@ bool CalendarListFilterSoftModel::lessThan(const QModelIndex &source_left, const
             return keyLess(m_sortKeys.at(l), m_sortKeys.at(r));
         }
     }
-    const CalendarListItem *left = listItemOf(source_left);
-    const CalendarListItem *right = listItemOf(source_right);
-    if (left && right)
-        return keyLess(left->sortKey(), right->sortKey());
-    return keyLess(CalendarListItem::stripSpaces(source_left.data(TimeTextRole).toString()),
-                   CalendarListItem::stripSpaces(source_right.data(TimeTextRole).toString()));
+    return keyLess(CalendarListModel::stripSpaces(source_left.data(TimeTextRole).toString()),
+                   CalendarListModel::stripSpaces(source_right.data(TimeTextRole).toString()));
+}
+
+bool CalendarListFilterSoftModel::lessRows(QAbstractItemModel *source, int left, int right, int column) const
+{
+    // The list model's rows by their kept keys, without an index each.
+    if (m_listModel && source == m_listModel && left < m_sortKeys.size() && right < m_sortKeys.size()) {
+        const PackedKey &a = m_packedKeys.at(left);
+        const PackedKey &b = m_packedKeys.at(right);
+        if (a.shape >= 0 && a.shape == b.shape)
+            return a.high < b.high || (a.high == b.high && a.low < b.low);
+        return keyLess(m_sortKeys.at(left), m_sortKeys.at(right));
+    }
+    return lessThan(source->index(left, column), source->index(right, column));
 }
 
 bool CalendarListFilterSoftModel::isOrdered(int column, Qt::SortOrder order) const
@@ -408,21 +775,15 @@ void CalendarListFilterSoftModel::ensureSortKeys() const
     if (m_sortKeysValid)
         return;
     m_sortKeysValid = true;
+    m_sortKeyRemovals = 0;
     const int rows = m_listModel ? m_listModel->rowCount() : 0;
     m_sortKeys.reserve(rows);
     m_packedKeys.reserve(rows);
     QHash<QString, int> shapes;
     for (int row = 0; row < rows; ++row) {
-        const QStandardItem *cell = m_listModel->item(row, 0);
-        if (cell && cell->hasChildren()) {
-            // Not a flat list: compare through the indexes.
-            m_sortKeys.clear();
-            m_packedKeys.clear();
-            return;
-        }
-        const QString key = (cell && cell->type() == CalendarListItem::Type)
-                                ? static_cast<const CalendarListItem *>(cell)->sortKey()
-                                : CalendarListItem::stripSpaces(cell ? cell->data(TimeTextRole).toString() : QString());
+        const QString key = CalendarListModel::stripSpaces(
+            m_listModel->hasPlainKeys(row) ? m_listModel->timeTextKey(row)
+                                           : m_listModel->index(row, 0).data(TimeTextRole).toString());
         PackedKey packed;
         const QString shape = shapeOf(key);
         if (!shape.isEmpty()) {
@@ -448,13 +809,27 @@ void CalendarListFilterSoftModel::sort(int column, Qt::SortOrder order)
     // A stable sort of rows already in order changes nothing: its layout
     // change is skipped once column and order are set. Rows known to be in
     // order since the last sort (only removals since) are not even compared.
-    const bool sameOrder = m_listModel && column >= 0 && column == sortColumn() && order == sortOrder();
+    const bool sameOrder = m_listModel && column >= 0 && column == m_sortColumn && order == m_sortOrder;
     if (sameOrder && (m_knownOrdered || isOrdered(column, order))) {
         m_knownOrdered = true;
         return;
     }
-    m_sorting = true;
-    QSortFilterProxyModel::sort(column, order);
-    m_sorting = false;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    emit layoutAboutToBeChanged(QList<QPersistentModelIndex>(), QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    std::vector<std::pair<int, int>> sources; // source row and column of each
+    sources.reserve(size_t(from.size()));
+    for (const QModelIndex &index : from)
+        sources.emplace_back(index.row() < shownCount() ? shownAt(index.row()) : -1, index.column());
+    sortShown(column, order);
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const auto &source : sources) {
+        const int row = source.first < 0 ? -1 : proxyRowOf(source.first);
+        to.append(row < 0 ? QModelIndex() : index(row, source.second));
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged(QList<QPersistentModelIndex>(), QAbstractItemModel::VerticalSortHint);
     m_knownOrdered = column >= 0;
 }

@@ -3,11 +3,17 @@
 // Filter and order of the calendar list: search words (any of them, in title or
 // location, case-insensitive), account and pending/done state (case-sensitive
 // substrings), ordered by end time.
+//
+// The shown rows are a vector of source rows in display order. A change of
+// the source moves only the rows it touches; a change of the filter
+// re-tests every row once and applies the difference with as few row
+// insertions and removals as there are runs of rows that come or go.
 
 #include "CalendarGlobal.h"
 
+#include <QAbstractProxyModel>
 #include <QPointer>
-#include <QSortFilterProxyModel>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QStringMatcher>
@@ -15,16 +21,15 @@
 #include <vector>
 
 class CalendarListModel;
-class CalendarListItem;
 
-class CALENDARUI_EXPORT CalendarListFilterSoftModel : public QSortFilterProxyModel
+class CALENDARUI_EXPORT CalendarListFilterSoftModel : public QAbstractProxyModel
 {
     Q_OBJECT
 public:
-    // Dynamic sorting and filtering are off: a row whose data changes stays
-    // where it is until the list is filtered or sorted again, and sort()
-    // always sorts.
+    // A row whose data changes stays where it is (and shown or hidden as it
+    // was) until the list is filtered or sorted again, and sort() always sorts.
     explicit CalendarListFilterSoftModel(QObject *parent = nullptr);
+    ~CalendarListFilterSoftModel() override;
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
 
@@ -44,41 +49,109 @@ public:
     // The search pattern, taken as a fixed string, case-insensitive; re-tests
     // every row. (setFilterFixedString works as well.)
     void setFilterRegExp(const QString &strPattern);
-    // The search text as given, without the escaping of the base's pattern.
+    void setFilterFixedString(const QString &pattern);
+    // The search text as given.
     QString GetSearchText() const;
+    // The pattern as a regular expression: the search text escaped.
+    QRegularExpression filterRegularExpression() const;
 
-    // Sorts by the time text; an already ordered list is left alone, so a
-    // re-sort after each change costs one pass.
+    // Kept for the callers that set them; the search always looks at the
+    // title and location. Each re-tests every row, as a filter run does
+    // (a role set again as it was excepted).
+    void setFilterKeyColumn(int column);
+    int filterKeyColumn() const { return m_filterKeyColumn; }
+    void setFilterRole(int role);
+    int filterRole() const { return m_filterRole; }
+
+    // Sorts by the time text, stable; an already ordered list is left alone,
+    // so a re-sort after each change costs one pass. -1 until the first sort.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // Whether the shown rows are in the order of sortColumn()/sortOrder():
+    // false once rows came in or time texts changed since the last sort.
+    bool IsOrderCurrent() const;
+    // Whether every row is shown or hidden as the filter in force says:
+    // false once a filter setter or a data change has not been applied by a
+    // filter run yet (rows that come in are tested as they come).
+    bool IsFilterCurrent() const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &idx) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
 
 protected:
-    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
-    bool lessThan(const QModelIndex &source_left, const QModelIndex &source_right) const override;
+    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const;
+    bool lessThan(const QModelIndex &source_left, const QModelIndex &source_right) const;
 
 private:
+    // The shown rows: m_head[0, m_headSize) followed by m_tailRev read
+    // backwards. Runs of rows are taken out or put in from the bottom up;
+    // the rows below each run wait in m_tailRev, so a filter run that
+    // changes many runs moves every row once instead of once per run.
+    int shownCount() const { return m_headSize + int(m_tailRev.size()); }
+    int shownAt(int row) const
+    {
+        return row < m_headSize ? m_head[size_t(row)] : m_tailRev[m_tailRev.size() - 1 - size_t(row - m_headSize)];
+    }
+    void splitAt(int row); // rows from row on go to the tail
+    void joinTail();
+    int proxyRowOf(int sourceRow) const;
+    void dropSourceMap() { m_sourceMapValid = false; }
+
+    void rebuild(); // reset: every row tested, sorted if a column is set
+    void runFilter();
+    // Puts the source rows where the shown rows' source numbers
+    // say, run by run from the bottom.
+    void insertSourceRows(const std::vector<int> &sourceRows);
+    // In sort order (stable), as rows that come in together are placed.
+    void sortSourceRows(std::vector<int> &sourceRows) const;
+    void sortShown(int column, Qt::SortOrder order);
+
+    void onRowsInserted(const QModelIndex &parent, int first, int last);
+    void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void onRowsRemoved(const QModelIndex &parent, int first, int last);
+    void onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+
     void refreshSearchWords() const;
     void refreshStateAll() const;
-    const CalendarListItem *listItemOf(const QModelIndex &sourceIndex) const;
     bool isOrdered(int column, Qt::SortOrder order) const;
+    // lessThan by source rows; ensureSortKeys() first.
+    bool lessRows(QAbstractItemModel *source, int left, int right, int column) const;
     bool everyStatePasses() const;
-    bool statePasses(const CalendarListItem *listItem, const QModelIndex &sourceIndex, const QString &state) const;
+    bool statePasses(int plainRow, const QModelIndex &sourceIndex, const QString &state) const;
+
+    std::vector<int> m_head;
+    int m_headSize = 0;
+    std::vector<int> m_tailRev;
+    mutable std::vector<int> m_sourceToProxy; // -1 for hidden rows
+    mutable bool m_sourceMapValid = false;
 
     QString m_accountFilter;
     QString m_recordTypeFilter;
     int m_recordStateFilter = -1;
+    QString m_pattern; // the search text escaped, as a regular expression
+    int m_filterKeyColumn = 0;
+    int m_filterRole = Qt::DisplayRole;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     QPointer<CalendarListModel> m_listModel; // the source, when it is our model
 
     // Worked out once per filter run instead of once per row.
-    mutable QString m_searchText;  // the search text as given
-    mutable QString m_patternSeen; // the base's pattern the words were made from
-    mutable QStringList m_words;   // non-empty search words
+    mutable QString m_searchText;
+    mutable QStringList m_words; // non-empty search words
     mutable QStringList m_foldedWords;
     mutable std::vector<QStringMatcher> m_matchers; // one per folded word
 
     // The rows' folded search texts side by side (offsets by source row),
-    // kept until the source changes: a keystroke scans them in one pass
-    // instead of visiting every item on the heap. Empty offsets: not usable.
+    // kept until the source changes: a keystroke scans them in one pass.
     void ensureSearchKeys() const;
     mutable bool m_searchKeysValid = false;
     mutable QString m_searchBuf;
@@ -87,9 +160,8 @@ private:
     mutable bool m_stateAllValid = false;
     mutable QString m_stateAllLang; // the language m_stateAll was worked out in
 
-    // Sort keys by source row, side by side: comparisons touch no list item
-    // (scattered on the heap). Built on first use, dropped when the source
-    // changes its rows or time texts.
+    // Sort keys by source row, side by side. Built on first use, dropped
+    // when the source changes its rows or time texts.
     struct PackedKey
     {
         quint64 high = 0;
@@ -99,10 +171,12 @@ private:
     void ensureSortKeys() const;
     void invalidateSortKeys();
     mutable bool m_sortKeysValid = false;
+    mutable int m_sortKeyRemovals = 0; // removals applied to the keys since they were built
     mutable QList<QString> m_sortKeys;
     mutable QList<PackedKey> m_packedKeys;
     QList<QMetaObject::Connection> m_sourceConnections;
-    // The shown rows are in the order of sortColumn() / sortOrder().
-    bool m_knownOrdered = false;
-    bool m_sorting = false;
+
+    bool m_knownOrdered = false; // the shown rows are in sort order
+    bool m_filterCurrent = true;
+    QString m_filterLang; // the language of the last filter run
 };

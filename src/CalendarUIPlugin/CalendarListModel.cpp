@@ -8,7 +8,8 @@
 #include <QHash>
 #include <QSet>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -22,59 +23,7 @@ QString doneText()
 }
 } // namespace
 
-// ---------------------------------------------------------------------------
-// CalendarListItem
-
-CalendarListItem::CalendarListItem() = default;
-
-QStandardItem *CalendarListItem::clone() const
-{
-    return new CalendarListItem(*this);
-}
-
-void CalendarListItem::setData(const QVariant &value, int role)
-{
-    QStandardItem::setData(value, role);
-    updateKey(role);
-}
-
-void CalendarListItem::updateKey(int role)
-{
-    switch (role) {
-    case RecordIIDRole: {
-        const QVariant v = data(RecordIIDRole);
-        m_hasIid = v.isValid();
-        m_iid = v.toInt();
-        break;
-    }
-    case AccountRole:
-        m_account = data(AccountRole).toString();
-        break;
-    case StateRole:
-        m_state = data(StateRole).toString();
-        break;
-    case StateKeyRole:
-        m_stateKey = data(StateKeyRole).toInt();
-        break;
-    case SearchTextRole:
-        m_foldedSearch = foldCase(data(SearchTextRole).toString());
-        break;
-    case TimeTextRole:
-        m_sortKey = stripSpaces(data(TimeTextRole).toString());
-        break;
-    default:
-        break;
-    }
-}
-
-void CalendarListItem::refreshKeys()
-{
-    for (int role : {int(RecordIIDRole), int(AccountRole), int(StateRole), int(StateKeyRole), int(SearchTextRole),
-                     int(TimeTextRole)})
-        updateKey(role);
-}
-
-QString CalendarListItem::foldCase(const QString &text)
+QString CalendarListModel::foldCase(const QString &text)
 {
     // Simple case folding per code point, the rule Qt's case-insensitive
     // search applies; a text without letters to fold is returned shared.
@@ -111,7 +60,7 @@ QString CalendarListItem::foldCase(const QString &text)
     return out;
 }
 
-QString CalendarListItem::stripSpaces(const QString &text)
+QString CalendarListModel::stripSpaces(const QString &text)
 {
     if (!text.contains(QLatin1Char(' ')))
         return text;
@@ -131,62 +80,11 @@ CalendarListModel *CalendarListModel::GetInstance()
     return s_instance;
 }
 
-CalendarListModel::CalendarListModel(QObject *parent) : QStandardItemModel(0, 1, parent)
-{
-    // Rows the base creates by itself (setRowCount, setData on an empty cell)
-    // carry the row keys as well.
-    setItemPrototype(new CalendarListItem);
-
-    // The iids of the rows side by side, for look-ups that do not visit every
-    // item. Connected first, so that it is current for every other receiver.
-    auto drop = [this] { m_rowIidsValid = false; };
-    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
-        if (parent.isValid() || !m_rowIidsValid)
-            return;
-        QList<qint64> ids;
-        ids.reserve(last - first + 1);
-        for (int row = first; row <= last; ++row)
-            ids.append(rowIid(row));
-        m_rowIids.insert(first, ids.size(), 0);
-        std::copy(ids.cbegin(), ids.cend(), m_rowIids.begin() + first);
-    });
-    connect(this, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first, int last) {
-        if (!parent.isValid() && m_rowIidsValid)
-            m_rowIids.remove(first, last - first + 1);
-    });
-    connect(this, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                if (!m_rowIidsValid || topLeft.parent().isValid() || topLeft.column() > 0)
-                    return;
-                if (!roles.isEmpty() && !roles.contains(RecordIIDRole))
-                    return;
-                for (int row = topLeft.row(); row <= bottomRight.row() && row < m_rowIids.size(); ++row)
-                    m_rowIids[row] = rowIid(row);
-            });
-    connect(this, &QAbstractItemModel::rowsMoved, this, drop);
-    connect(this, &QAbstractItemModel::columnsInserted, this, drop);
-    connect(this, &QAbstractItemModel::columnsRemoved, this, drop);
-    connect(this, &QAbstractItemModel::columnsMoved, this, drop);
-    connect(this, &QAbstractItemModel::layoutChanged, this, drop);
-    connect(this, &QAbstractItemModel::modelReset, this, drop);
-}
-
-qint64 CalendarListModel::rowIid(int row) const
-{
-    const QStandardItem *cell = invisibleRootItem()->child(row, 0);
-    if (!cell)
-        return kNoIid;
-    if (cell->type() == CalendarListItem::Type) {
-        const auto *listItem = static_cast<const CalendarListItem *>(cell);
-        return listItem->hasIid() ? listItem->iid() : kNoIid;
-    }
-    const QVariant v = cell->data(RecordIIDRole);
-    return v.isValid() ? v.toInt() : kNoIid;
-}
+CalendarListModel::CalendarListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 CalendarListModel::~CalendarListModel() = default;
 
-void CalendarListModel::SetSortFilterModel(QSortFilterProxyModel *pSortFilterModel)
+void CalendarListModel::SetSortFilterModel(QAbstractProxyModel *pSortFilterModel)
 {
     CAL_LOG_SCOPE();
     if (!pSortFilterModel) {
@@ -268,43 +166,27 @@ CalendarListModel::RowValues CalendarListModel::computeRowValues(const CalendarR
     return values;
 }
 
-void CalendarListModel::writeRowValues(QStandardItem *item, int iid, const RowValues &values)
+CalendarListModel::Row CalendarListModel::makeRow(int iid, const RowValues &values)
 {
-    item->setData(iid, RecordIIDRole);
-    item->setData(values.title, TitleRole);
-    item->setData(values.location, LocationRole);
-    item->setData(values.timeText, TimeTextRole);
-    item->setData(values.account, AccountRole);
-    item->setData(values.state, StateRole);
-    item->setData(values.stateKey, StateKeyRole);
-    item->setData(values.searchText, SearchTextRole);
-    // Only all-day rows carry a shown time; a row that stops being all-day
-    // loses it.
-    if (!values.shownTime.isEmpty() || item->data(TimeShownRole).isValid())
-        item->setData(values.shownTime.isEmpty() ? QVariant() : QVariant(values.shownTime), TimeShownRole);
-}
-
-CalendarListItem *CalendarListModel::CreateItem(const CalendarRecord &record, const QString &pending,
-                                                const QString &done, const QDateTime &nowUtc) const
-{
-    if (!isBuildable(record))
-        return nullptr;
-    // Copied from a row that already holds every role in the order they are
-    // written: each write then replaces a value in place instead of growing
-    // the item's role list one role at a time. The placeholders are of a type
-    // no role takes, so every write stores its own value.
-    static const CalendarListItem prototype = [] {
-        CalendarListItem proto;
-        const QVariant placeholder(-1.0);
-        for (int role : {int(RecordIIDRole), int(TitleRole), int(LocationRole), int(TimeTextRole), int(AccountRole),
-                         int(StateRole), int(StateKeyRole), int(SearchTextRole)})
-            proto.setData(placeholder, role);
-        proto.setData(Qt::Unchecked, Qt::CheckStateRole);
-        return proto;
-    }();
-    auto *item = new CalendarListItem(prototype);
-    writeRowValues(item, record.iid, computeRowValues(record, pending, done, nowUtc));
-    return item;
+    Row row;
+    row.iid = iid;
+    row.title = values.title;
+    row.location = values.location;
+    row.timeText = values.timeText;
+    row.account = values.account;
+    row.state = values.state;
+    row.stateKey = values.stateKey;
+    row.searchText = values.searchText;
+    row.foldedSearch = foldCase(values.searchText);
+    row.checkState = Qt::Unchecked;
+    row.present = SlotIid | SlotTitle | SlotLocation | SlotTimeText | SlotAccount | SlotState | SlotStateKey |
+                  SlotSearch | SlotCheck;
+    // Only all-day rows carry a shown time.
+    if (!values.shownTime.isEmpty()) {
+        row.shownTime = values.shownTime;
+        row.present |= SlotTimeShown;
+    }
+    return row;
 }
 
 void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
@@ -324,23 +206,31 @@ void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
 
     // A record without iid and fields gets no row; it is skipped, not stored,
     // and the rest of the batch goes in as usual.
-    QList<QStandardItem *> items;
-    items.reserve(pRecords->size());
+    std::vector<Row> rows;
+    rows.reserve(size_t(pRecords->size()));
     m_records.reserve(m_records.size() + pRecords->size());
     for (const CalendarRecord &record : std::as_const(*pRecords)) {
-        CalendarListItem *item = CreateItem(record, pending, done, nowUtc);
-        if (!item) {
+        if (!isBuildable(record)) {
             CAL_LOG_WARN("record without identifier and fields skipped");
             continue;
         }
-        items.append(item);
+        rows.push_back(makeRow(record.iid, computeRowValues(record, pending, done, nowUtc)));
         m_records.append(record);
     }
 
     // One insertion for the whole batch: the proxy maps it in one pass
     // instead of once per row.
-    if (!items.isEmpty())
-        invisibleRootItem()->appendRows(items);
+    if (!rows.empty()) {
+        const int first = int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+        m_rows.reserve(m_rows.size() + rows.size());
+        m_iids.reserve(m_rows.size() + rows.size());
+        for (Row &row : rows) {
+            m_iids.push_back(row.iid);
+            m_rows.push_back(std::make_unique<Row>(std::move(row)));
+        }
+        endInsertRows();
+    }
 
     emit signCalendarExist(rowCount() >= 1);
     emit signRecordsCount(rowCount(), rowCount());
@@ -356,19 +246,33 @@ void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, boo
         const int found = FindRowByIID(record.iid);
         if (found >= 0) {
             row = found;
-            QStandardItem *target = item(row, 0);
-            const QVariant checkState = target->data(Qt::CheckStateRole);
-            writeRowValues(target, record.iid, values);
-            target->setData(checkState, Qt::CheckStateRole);
+            // Role by role, each change told on its own, as a cell written
+            // role by role tells it; the tick stays.
+            const QModelIndex cell = index(row, 0);
+            auto write = [&](int role, const QVariant &value) {
+                if (storeRole((*m_rows[size_t(row)]), role, value))
+                    emit dataChanged(cell, cell, {role});
+            };
+            write(RecordIIDRole, record.iid);
+            write(TitleRole, values.title);
+            write(LocationRole, values.location);
+            write(TimeTextRole, values.timeText);
+            write(AccountRole, values.account);
+            write(StateRole, values.state);
+            write(StateKeyRole, values.stateKey);
+            write(SearchTextRole, values.searchText);
+            // A row that stops being all-day loses its shown time.
+            if (!values.shownTime.isEmpty() || roleValue((*m_rows[size_t(row)]), TimeShownRole).isValid())
+                write(TimeShownRole, values.shownTime.isEmpty() ? QVariant() : QVariant(values.shownTime));
             const int stored = findStoredRecord(record.iid);
             if (stored >= 0)
                 m_records[stored] = record;
         } else {
             // Filled before it goes in, so that the proxy tests the real row.
-            auto *fresh = new CalendarListItem;
-            writeRowValues(fresh, record.iid, values);
-            fresh->setData(Qt::Unchecked, Qt::CheckStateRole);
-            insertRow(0, fresh);
+            beginInsertRows(QModelIndex(), 0, 0);
+            m_rows.insert(m_rows.begin(), std::make_unique<Row>(makeRow(record.iid, values)));
+            m_iids.insert(m_iids.begin(), record.iid);
+            endInsertRows();
             m_records.append(record);
             row = 0;
         }
@@ -385,13 +289,13 @@ void CalendarListModel::DeleteRecord(int iid)
     CAL_LOG_ENTER();
     // Only a proxy over this model can map; without one the model's own rows
     // stand for the visible ones.
-    QSortFilterProxyModel *proxy =
+    QAbstractProxyModel *proxy =
         (m_sortFilterModel && m_sortFilterModel->sourceModel() == this) ? m_sortFilterModel.data() : nullptr;
 
     const int row = FindRowByIID(iid);
     if (row >= 0) {
         const int proxyRow = proxy ? proxy->mapFromSource(index(row, 0)).row() : row;
-        removeRow(row);
+        removeRowRange(row, 1);
         const int stored = findStoredRecord(iid);
         if (stored >= 0)
             m_records.removeAt(stored);
@@ -415,7 +319,7 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
         DeleteRecord(iids.first());
         return;
     }
-    QSortFilterProxyModel *proxy =
+    QAbstractProxyModel *proxy =
         (m_sortFilterModel && m_sortFilterModel->sourceModel() == this) ? m_sortFilterModel.data() : nullptr;
 
     // The first row of each wanted iid, found in one pass over the rows.
@@ -475,7 +379,7 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
             int begin = end;
             while (begin > 0 && rows.at(begin - 1) == rows.at(begin) - 1)
                 --begin;
-            removeRows(rows.at(begin), end - begin + 1);
+            removeRowRange(rows.at(begin), end - begin + 1);
             end = begin - 1;
         }
         // The first stored record of each iid goes, as DeleteRecord does.
@@ -496,7 +400,7 @@ void CalendarListModel::ClearAllCalendar()
     CAL_LOG_ENTER();
     m_records.clear();
     if (rowCount() > 0)
-        removeRows(0, rowCount());
+        removeRowRange(0, rowCount());
     emit signCalendarExist(rowCount() >= 1);
     emit signRecordsCount(0, 0);
     CAL_LOG_LEAVE();
@@ -555,24 +459,18 @@ void CalendarListModel::RetranslateStates()
     const int rows = rowCount();
     int first = -1;
     int last = -1;
-    {
-        // One change notice for the whole list instead of one per row.
-        const QSignalBlocker blocker(this);
-        for (int row = 0; row < rows; ++row) {
-            QStandardItem *cell = item(row, 0);
-            if (!cell)
-                continue;
-            const int key = cell->data(StateKeyRole).toInt();
-            if (key != RecordStatePending && key != RecordStateDone)
-                continue;
-            const QString &text = key == RecordStatePending ? pending : done;
-            if (cell->data(StateRole).toString() == text)
-                continue;
-            cell->setData(text, StateRole);
-            if (first < 0)
-                first = row;
-            last = row;
-        }
+    // One change notice for the whole list instead of one per row.
+    for (int row = 0; row < rows; ++row) {
+        Row &cell = (*m_rows[size_t(row)]);
+        const int key = cell.odd ? roleValue(cell, StateKeyRole).toInt() : cell.stateKey;
+        if (key != RecordStatePending && key != RecordStateDone)
+            continue;
+        const QString &text = key == RecordStatePending ? pending : done;
+        if (!storeRole(cell, StateRole, text))
+            continue;
+        if (first < 0)
+            first = row;
+        last = row;
     }
     if (first >= 0)
         emit dataChanged(index(first, 0), index(last, 0), {StateRole});
@@ -586,15 +484,8 @@ void CalendarListModel::SendRecourdCountSign(int iFindRecordCount)
 
 int CalendarListModel::FindRowByIID(int iid) const
 {
-    if (!m_rowIidsValid) {
-        const int rows = rowCount();
-        m_rowIids.resize(rows);
-        for (int row = 0; row < rows; ++row)
-            m_rowIids[row] = rowIid(row);
-        m_rowIidsValid = true;
-    }
-    const qsizetype row = m_rowIids.indexOf(qint64(iid));
-    return int(row);
+    const auto it = std::find(m_iids.cbegin(), m_iids.cend(), qint64(iid));
+    return it == m_iids.cend() ? -1 : int(it - m_iids.cbegin());
 }
 
 int CalendarListModel::findStoredRecord(int iid) const
@@ -607,20 +498,299 @@ int CalendarListModel::findStoredRecord(int iid) const
     return -1;
 }
 
+// ---------------------------------------------------------------------------
+// Item-model access
+
+int CalendarListModel::slotOf(int role)
+{
+    switch (role) {
+    case RecordIIDRole:
+        return SlotIid;
+    case TitleRole:
+        return SlotTitle;
+    case LocationRole:
+        return SlotLocation;
+    case AccountRole:
+        return SlotAccount;
+    case StateRole:
+        return SlotState;
+    case StateKeyRole:
+        return SlotStateKey;
+    case TimeTextRole:
+        return SlotTimeText;
+    case TimeShownRole:
+        return SlotTimeShown;
+    case SearchTextRole:
+        return SlotSearch;
+    case Qt::CheckStateRole:
+        return SlotCheck;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+bool isIntSlot(int role)
+{
+    return role == RecordIIDRole || role == StateKeyRole || role == Qt::CheckStateRole;
+}
+
+QString *textField(int role, QString *title, QString *location, QString *account, QString *state, QString *timeText,
+                   QString *shownTime, QString *searchText)
+{
+    switch (role) {
+    case TitleRole:
+        return title;
+    case LocationRole:
+        return location;
+    case AccountRole:
+        return account;
+    case StateRole:
+        return state;
+    case TimeTextRole:
+        return timeText;
+    case TimeShownRole:
+        return shownTime;
+    case SearchTextRole:
+        return searchText;
+    default:
+        return nullptr;
+    }
+}
+
+bool isKeyRole(int role)
+{
+    return role == RecordIIDRole || role == AccountRole || role == StateRole || role == StateKeyRole ||
+           role == TimeTextRole || role == SearchTextRole;
+}
+} // namespace
+
+QVariant CalendarListModel::roleValue(const Row &row, int role) const
+{
+    if (role == Qt::EditRole)
+        role = Qt::DisplayRole;
+    if (row.extra) {
+        const auto it = row.extra->constFind(role);
+        if (it != row.extra->cend())
+            return it.value();
+    }
+    const int slot = slotOf(role);
+    if (!slot || !(row.present & slot))
+        return QVariant();
+    switch (role) {
+    case RecordIIDRole:
+        return row.iid;
+    case StateKeyRole:
+        return row.stateKey;
+    case Qt::CheckStateRole:
+        return row.checkState;
+    default: {
+        auto &r = const_cast<Row &>(row);
+        return *textField(role, &r.title, &r.location, &r.account, &r.state, &r.timeText, &r.shownTime,
+                          &r.searchText);
+    }
+    }
+}
+
+void CalendarListModel::clearSlot(Row &row, int role)
+{
+    const int slot = slotOf(role);
+    if (!slot)
+        return;
+    row.present &= ~slot;
+    if (QString *text = textField(role, &row.title, &row.location, &row.account, &row.state, &row.timeText,
+                                  &row.shownTime, &row.searchText))
+        *text = QString();
+    else if (role == RecordIIDRole)
+        row.iid = 0;
+    else if (role == StateKeyRole)
+        row.stateKey = 0;
+    else
+        row.checkState = 0;
+}
+
+bool CalendarListModel::storeRole(Row &row, int role, const QVariant &value)
+{
+    if (role == Qt::EditRole)
+        role = Qt::DisplayRole;
+    const int slot = slotOf(role);
+    const QMetaType wanted = isIntSlot(role) ? QMetaType::fromType<int>() : QMetaType::fromType<QString>();
+    bool changed = false;
+    if (slot && value.isValid() && value.metaType() == wanted) {
+        const bool fromExtra = row.extra && row.extra->remove(role) > 0;
+        QString *text = textField(role, &row.title, &row.location, &row.account, &row.state, &row.timeText,
+                                  &row.shownTime, &row.searchText);
+        if (text) {
+            const QString &v = *static_cast<const QString *>(value.constData());
+            changed = fromExtra || !(row.present & slot) || *text != v;
+            if (changed)
+                *text = v;
+        } else {
+            const int v = *static_cast<const int *>(value.constData());
+            int &field = role == RecordIIDRole ? row.iid : role == StateKeyRole ? row.stateKey : row.checkState;
+            changed = fromExtra || !(row.present & slot) || field != v;
+            field = v;
+        }
+        row.present |= slot;
+    } else if (!value.isValid()) {
+        // Removing a role a cell does not hold is still told.
+        changed = true;
+        if (row.extra)
+            row.extra->remove(role);
+        clearSlot(row, role);
+    } else {
+        if (!row.extra)
+            row.extra = std::make_unique<QMap<int, QVariant>>();
+        const auto it = row.extra->constFind(role);
+        changed = it == row.extra->cend() || it.value().metaType() != value.metaType() || it.value() != value;
+        if (changed) {
+            // The typed member no longer holds the role.
+            clearSlot(row, role);
+            row.extra->insert(role, value);
+        }
+    }
+    if (row.extra && row.extra->isEmpty())
+        row.extra.reset();
+    if (changed && (role == SearchTextRole || isKeyRole(role)))
+        refreshDerived(row);
+    return changed;
+}
+
+void CalendarListModel::refreshDerived(Row &row)
+{
+    row.odd = false;
+    if (row.extra) {
+        for (auto it = row.extra->cbegin(); it != row.extra->cend() && !row.odd; ++it)
+            row.odd = isKeyRole(it.key());
+    }
+    row.foldedSearch = foldCase(roleValue(row, SearchTextRole).toString());
+}
+
+int CalendarListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant CalendarListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
+        return QVariant();
+    return roleValue((*m_rows[size_t(index.row())]), role);
+}
+
+bool CalendarListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
+        return false;
+    const int row = index.row();
+    if (storeRole((*m_rows[size_t(row)]), role, value)) {
+        if (role == RecordIIDRole) {
+            const QVariant v = roleValue((*m_rows[size_t(row)]), RecordIIDRole);
+            m_iids[size_t(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
+        }
+        const bool display = role == Qt::DisplayRole || role == Qt::EditRole;
+        emit dataChanged(index, index, display ? QList<int>{Qt::DisplayRole, Qt::EditRole} : QList<int>{role});
+    }
+    return true;
+}
+
+QMap<int, QVariant> CalendarListModel::itemData(const QModelIndex &index) const
+{
+    QMap<int, QVariant> roles;
+    if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
+        return roles;
+    const Row &row = (*m_rows[size_t(index.row())]);
+    for (int role : {int(Qt::CheckStateRole), int(RecordIIDRole), int(TitleRole), int(LocationRole),
+                     int(AccountRole), int(StateRole), int(StateKeyRole), int(TimeTextRole), int(TimeShownRole),
+                     int(SearchTextRole)}) {
+        if (row.present & slotOf(role))
+            roles.insert(role, roleValue(row, role));
+    }
+    if (row.extra) {
+        for (auto it = row.extra->cbegin(); it != row.extra->cend(); ++it)
+            roles.insert(it.key(), it.value());
+    }
+    return roles;
+}
+
 bool CalendarListModel::setItemData(const QModelIndex &index, const QMap<int, QVariant> &roles)
 {
-    const bool ok = QStandardItemModel::setItemData(index, roles);
-    QStandardItem *cell = itemFromIndex(index);
-    if (cell && cell->type() == CalendarListItem::Type)
-        static_cast<CalendarListItem *>(cell)->refreshKeys();
-    return ok;
+    if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
+        return false;
+    const int row = index.row();
+    bool changed = false;
+    QList<int> keys;
+    bool hasDisplay = false;
+    bool hasEdit = false;
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+        changed = storeRole((*m_rows[size_t(row)]), it.key(), it.value()) || changed;
+        keys.append(it.key());
+        hasDisplay = hasDisplay || it.key() == Qt::DisplayRole;
+        hasEdit = hasEdit || it.key() == Qt::EditRole;
+    }
+    if (hasEdit && !hasDisplay)
+        keys.append(Qt::DisplayRole);
+    else if (hasDisplay && !hasEdit)
+        keys.append(Qt::EditRole);
+    const QVariant v = roleValue((*m_rows[size_t(row)]), RecordIIDRole);
+    m_iids[size_t(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
+    if (changed)
+        emit dataChanged(index, index, keys);
+    return true;
 }
 
 bool CalendarListModel::clearItemData(const QModelIndex &index)
 {
-    const bool ok = QStandardItemModel::clearItemData(index);
-    QStandardItem *cell = itemFromIndex(index);
-    if (cell && cell->type() == CalendarListItem::Type)
-        static_cast<CalendarListItem *>(cell)->refreshKeys();
-    return ok;
+    if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
+        return false;
+    Row &row = (*m_rows[size_t(index.row())]);
+    if (row.present == 0 && !row.extra)
+        return true;
+    row = Row();
+    m_iids[size_t(index.row())] = kNoIid;
+    emit dataChanged(index, index, {});
+    return true;
+}
+
+Qt::ItemFlags CalendarListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+           Qt::ItemIsDropEnabled;
+}
+
+bool CalendarListModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
+        return false;
+    beginInsertRows(QModelIndex(), row, row + count - 1);
+    std::vector<std::unique_ptr<Row>> fresh;
+    for (int i = 0; i < count; ++i)
+        fresh.push_back(std::make_unique<Row>());
+    m_rows.insert(m_rows.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    m_iids.insert(m_iids.begin() + row, size_t(count), kNoIid);
+    endInsertRows();
+    return true;
+}
+
+bool CalendarListModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
+        return false;
+    removeRowRange(row, count);
+    return true;
+}
+
+void CalendarListModel::removeRowRange(int first, int count)
+{
+    beginRemoveRows(QModelIndex(), first, first + count - 1);
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
+    m_iids.erase(m_iids.begin() + first, m_iids.begin() + first + count);
+    endRemoveRows();
+}
+
+int CalendarListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
 }

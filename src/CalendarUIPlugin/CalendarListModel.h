@@ -12,12 +12,15 @@
 #include <QModelIndex>
 #include <QModelIndexList>
 #include <QPointer>
-#include <QSortFilterProxyModel>
-#include <QStandardItem>
-#include <QStandardItemModel>
+#include <QAbstractListModel>
+#include <QMap>
+#include <QAbstractProxyModel>
 #include <QString>
+#include <QVariant>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 // Data roles of a list row; the numbers are shared with the proxy, the view
 // and the row painter.
@@ -36,49 +39,7 @@ enum CalendarListRole {
 // StateKeyRole values; also the record-type choices of the page (0 is all).
 enum CalendarRecordState { RecordStatePending = 1, RecordStateDone = 2 };
 
-// A list row. Besides its roles it keeps the keys that the proxy reads on
-// every keystroke and every sort comparison, refreshed whenever the role they
-// come from is written, so that filtering and sorting touch no QVariant.
-class CALENDARUI_EXPORT CalendarListItem : public QStandardItem
-{
-public:
-    enum { Type = QStandardItem::UserType + 1 };
-
-    CalendarListItem();
-
-    int type() const override { return Type; }
-    QStandardItem *clone() const override;
-    void setData(const QVariant &value, int role = Qt::UserRole + 1) override;
-
-    // Re-reads the keys from the item's roles (after a bulk write).
-    void refreshKeys();
-
-    bool hasIid() const { return m_hasIid; }
-    int iid() const { return m_iid; }
-    const QString &account() const { return m_account; }
-    const QString &state() const { return m_state; }
-    int stateKey() const { return m_stateKey; }
-    // The search text, case-folded code point by code point.
-    const QString &foldedSearchText() const { return m_foldedSearch; }
-    // The time text without spaces.
-    const QString &sortKey() const { return m_sortKey; }
-
-    static QString foldCase(const QString &text);
-    static QString stripSpaces(const QString &text);
-
-private:
-    void updateKey(int role);
-
-    bool m_hasIid = false;
-    int m_iid = 0;
-    QString m_account;
-    QString m_state;
-    int m_stateKey = 0;
-    QString m_foldedSearch;
-    QString m_sortKey;
-};
-
-class CALENDARUI_EXPORT CalendarListModel : public QStandardItemModel
+class CALENDARUI_EXPORT CalendarListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
@@ -102,8 +63,8 @@ public:
     ~CalendarListModel() override;
 
     // The proxy whose visible rows are counted and mapped through; not owned.
-    void SetSortFilterModel(QSortFilterProxyModel *pSortFilterModel);
-    QSortFilterProxyModel *GetSortFilterModel() const { return m_sortFilterModel.data(); }
+    void SetSortFilterModel(QAbstractProxyModel *pSortFilterModel);
+    QAbstractProxyModel *GetSortFilterModel() const { return m_sortFilterModel.data(); }
 
     // A batch from a read: rows built in list order, records appended to the store.
     void AddRecords(QList<CalendarRecord> *pRecords);
@@ -136,9 +97,33 @@ public:
     // The source row of the first row carrying that iid, or -1.
     int FindRowByIID(int iid) const;
 
-    // Bulk writes bypass QStandardItem::setData; keep the row keys in step.
+    // Item-model access, with the rules of an item model whose cells hold
+    // any role: a write of an equal value changes nothing and tells nobody,
+    // an invalid value removes the role, EditRole is DisplayRole.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QMap<int, QVariant> itemData(const QModelIndex &index) const override;
     bool setItemData(const QModelIndex &index, const QMap<int, QVariant> &roles) override;
     bool clearItemData(const QModelIndex &index) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    // Keys the proxy reads on every keystroke and comparison, without a
+    // QVariant. A row whose key roles hold values of another type than the
+    // list writes (written from outside) has no plain keys: read its roles.
+    bool hasPlainKeys(int row) const { return !m_rows[size_t(row)]->odd; }
+    const QString &accountKey(int row) const { return m_rows[size_t(row)]->account; }
+    const QString &stateKey(int row) const { return m_rows[size_t(row)]->state; }
+    int stateKeyValue(int row) const { return m_rows[size_t(row)]->stateKey; }
+    // The search text, case-folded code point by code point.
+    const QString &foldedSearchKey(int row) const { return m_rows[size_t(row)]->foldedSearch; }
+    const QString &timeTextKey(int row) const { return m_rows[size_t(row)]->timeText; }
+
+    static QString foldCase(const QString &text);
+    static QString stripSpaces(const QString &text);
 
 signals:
     void signCalendarExist(bool bHaveCalendar);
@@ -158,22 +143,62 @@ private:
         QString searchText;
     };
 
+    // One list row. The roles the list writes live in typed members, marked
+    // present bit by bit; anything else (other roles, other value types)
+    // goes to a side map that only rows written from outside carry.
+    enum Slot : quint16 {
+        SlotIid = 1 << 0,
+        SlotTitle = 1 << 1,
+        SlotLocation = 1 << 2,
+        SlotAccount = 1 << 3,
+        SlotState = 1 << 4,
+        SlotStateKey = 1 << 5,
+        SlotTimeText = 1 << 6,
+        SlotTimeShown = 1 << 7,
+        SlotSearch = 1 << 8,
+        SlotCheck = 1 << 9
+    };
+    struct Row
+    {
+        QString title;
+        QString location;
+        QString account;
+        QString state;
+        QString timeText;
+        QString shownTime;
+        QString searchText;
+        QString foldedSearch;
+        std::unique_ptr<QMap<int, QVariant>> extra;
+        int iid = 0;
+        int stateKey = 0;
+        int checkState = 0;
+        quint16 present = 0;
+        bool odd = false; // a key role is held in extra
+    };
+
     static bool isBuildable(const CalendarRecord &record);
     // pending / done are the translated state texts, now the moment to compare with.
     static RowValues computeRowValues(const CalendarRecord &record, const QString &pending, const QString &done,
                                       const QDateTime &nowUtc);
-    static void writeRowValues(QStandardItem *item, int iid, const RowValues &values);
-    CalendarListItem *CreateItem(const CalendarRecord &record, const QString &pending, const QString &done,
-                                 const QDateTime &nowUtc) const;
+    static Row makeRow(int iid, const RowValues &values);
     int findStoredRecord(int iid) const;
 
-    QPointer<QSortFilterProxyModel> m_sortFilterModel;
+    static int slotOf(int role);
+    QVariant roleValue(const Row &row, int role) const;
+    // Stores value (invalid: removes) without telling; true when it changed.
+    bool storeRole(Row &row, int role, const QVariant &value);
+    static void clearSlot(Row &row, int role);
+    void refreshDerived(Row &row);
+    void removeRowRange(int first, int count);
+    qint64 rowIid(int row) const { return m_iids[size_t(row)]; }
+
+    QPointer<QAbstractProxyModel> m_sortFilterModel;
     QList<CalendarRecord> m_records;
 
-    // RecordIIDRole of each row, kNoIid where a row has none; rebuilt when
-    // rows move around, kept in step on insertions, removals and writes.
+    // Each row on its own: removing rows moves pointers, not rows.
+    std::vector<std::unique_ptr<Row>> m_rows;
+    // RecordIIDRole of each row side by side (kNoIid where a row has none),
+    // for look-ups that do not touch the rows.
     static constexpr qint64 kNoIid = std::numeric_limits<qint64>::min();
-    qint64 rowIid(int row) const;
-    mutable QList<qint64> m_rowIids;
-    mutable bool m_rowIidsValid = false;
+    std::vector<qint64> m_iids;
 };

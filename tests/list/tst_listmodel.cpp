@@ -66,6 +66,10 @@ private slots:
     void selectedRecordsFollowIndexes_data();
     void selectedRecordsFollowIndexes();
     void singletonHasOneColumn();
+    void burstDeletionLeavesWhatOneByOneLeaves_data();
+    void burstDeletionLeavesWhatOneByOneLeaves();
+    void writesFollowItemRules_data();
+    void writesFollowItemRules();
 };
 
 void TestListModel::rowValues_data()
@@ -432,6 +436,103 @@ void TestListModel::singletonHasOneColumn()
     QCOMPARE(model->columnCount(), 1);
     QCOMPARE(model->rowCount(), 0);
     QVERIFY(!model->parent());
+}
+
+void TestListModel::burstDeletionLeavesWhatOneByOneLeaves_data()
+{
+    // Rows 1..40 in model order; the proxy shows them by end time, which
+    // runs against the model order for every other row.
+    QTest::addColumn<QList<int>>("iids");
+    QTest::addColumn<int>("runs"); // row removals the burst takes
+    QList<int> contiguous, scattered, reversed, mixed;
+    for (int iid = 10; iid <= 30; ++iid)
+        contiguous << iid;
+    for (int iid = 1; iid <= 40; iid += 3)
+        scattered << iid;
+    for (int iid = 30; iid >= 21; --iid)
+        reversed << iid;
+    mixed << 5 << 6 << 7 << 99 << 20 << 6 << 40 << 39 << 1;
+    QTest::newRow("contiguous") << contiguous << 1;
+    QTest::newRow("scattered") << scattered << int(scattered.size());
+    QTest::newRow("contiguous, given backwards") << reversed << 1;
+    QTest::newRow("runs, repeats and unknown ids") << mixed << 4;
+}
+
+void TestListModel::burstDeletionLeavesWhatOneByOneLeaves()
+{
+    QFETCH(QList<int>, iids);
+    QFETCH(int, runs);
+    QList<CalendarRecord> records;
+    for (int iid = 1; iid <= 40; ++iid) {
+        const QDateTime end = QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC).addDays(iid % 2 ? iid : 80 - iid);
+        records.append(entry(iid, QStringLiteral("e%1").arg(iid), {}, {}, stamp(end)));
+    }
+    List burst;
+    List single;
+    for (List *list : {&burst, &single}) {
+        list->load(records);
+        list->proxy->sort(0, Qt::AscendingOrder);
+    }
+    Recorder burstEvents(burst.model);
+    Recorder singleEvents(single.model);
+    QSignalSpy removals(burst.model, &QAbstractItemModel::rowsRemoved);
+
+    burst.model->DeleteRecords(iids);
+    for (int iid : std::as_const(iids))
+        single.model->DeleteRecord(iid);
+
+    QCOMPARE(removals.size(), runs);
+    QCOMPARE(burst.rows(), single.rows());
+    QCOMPARE(burst.shown(), single.shown());
+    QList<CalendarRecord> left, expected;
+    burst.model->GetAllRecords(&left);
+    single.model->GetAllRecords(&expected);
+    QCOMPARE(left, expected);
+    // The same neighbour proposed at the end, and the same counts.
+    QCOMPARE(burstEvents.events.mid(burstEvents.events.size() - 3),
+             singleEvents.events.mid(singleEvents.events.size() - 3));
+    for (int row = 0; row < burst.model->rowCount(); ++row)
+        QCOMPARE(burst.model->FindRowByIID(burst.model->index(row, 0).data(RecordIIDRole).toInt()), row);
+}
+
+void TestListModel::writesFollowItemRules_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("read");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("same title") << int(TitleRole) << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("a")) << 0;
+    QTest::newRow("new title") << int(TitleRole) << QVariant(QStringLiteral("b")) << QVariant(QStringLiteral("b")) << 1;
+    QTest::newRow("title removed") << int(TitleRole) << QVariant() << QVariant() << 1;
+    QTest::newRow("title of another type") << int(TitleRole) << QVariant(7) << QVariant(7) << 1;
+    QTest::newRow("iid of another type") << int(RecordIIDRole) << QVariant(QStringLiteral("3")) << QVariant(QStringLiteral("3")) << 1;
+    QTest::newRow("a role of its own") << int(Qt::UserRole + 50) << QVariant(1.5) << QVariant(1.5) << 1;
+    QTest::newRow("edit is display") << int(Qt::EditRole) << QVariant(QStringLiteral("d")) << QVariant(QStringLiteral("d")) << 1;
+}
+
+// Roles written from outside read back as written, of the type written,
+// and an unchanged value is not announced.
+void TestListModel::writesFollowItemRules()
+{
+    QFETCH(int, role);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, read);
+    QFETCH(int, notices);
+    List list;
+    list.load({entry(1, "a"), entry(2, "b")});
+    const QModelIndex row = list.model->index(0, 0);
+    QSignalSpy changes(list.model, &QAbstractItemModel::dataChanged);
+    QVERIFY(list.model->setData(row, value, role));
+    QCOMPARE(changes.size(), notices);
+    QCOMPARE(row.data(role), read);
+    QCOMPARE(row.data(role).metaType(), read.metaType());
+    QCOMPARE(list.model->itemData(row).value(role == Qt::EditRole ? int(Qt::DisplayRole) : role), read);
+    // The other row is untouched, and the row is still found by its iid
+    // unless that was what changed.
+    QCOMPARE(list.model->index(1, 0).data(TitleRole).toString(), QStringLiteral("b"));
+    QCOMPARE(list.model->FindRowByIID(1), role == RecordIIDRole ? -1 : 0);
+    list.proxy->setFilterRegExp(QString());
+    QCOMPARE(list.proxy->rowCount(), 2);
 }
 
 QTEST_MAIN(TestListModel)

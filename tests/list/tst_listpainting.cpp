@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QTest>
 

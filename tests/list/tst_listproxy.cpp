@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -60,6 +61,78 @@ QList<int> loadTimeTexts(List &list, const QStringList &timeTexts)
         list.model->setData(list.model->index(i, 0), timeTexts.at(i), TimeTextRole);
     return list.rows();
 }
+
+// The list's filter and order on the stock proxy, with its handling of
+// inserted, removed and re-filtered rows: what the list's own proxy must
+// show and tell, signal for signal.
+class StockProxy : public QSortFilterProxyModel
+{
+public:
+    StockProxy() { setDynamicSortFilter(false); }
+    void search(const QString &text)
+    {
+        m_words = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const QString text = sourceModel()->index(row, 0, parent).data(SearchTextRole).toString();
+        if (m_words.isEmpty())
+            return true;
+        for (const QString &word : m_words) {
+            if (text.contains(word, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const QString l = left.data(TimeTextRole).toString().remove(QLatin1Char(' '));
+        const QString r = right.data(TimeTextRole).toString().remove(QLatin1Char(' '));
+        return l != r && QString::localeAwareCompare(l, r) < 0;
+    }
+
+private:
+    QStringList m_words;
+};
+
+// The row insertions, removals and layout changes a model announces.
+struct Announcements
+{
+    QStringList seen;
+    explicit Announcements(QAbstractItemModel *model)
+    {
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                         [this](const QModelIndex &, int first, int last) {
+                             seen << QStringLiteral("+%1..%2").arg(first).arg(last);
+                         });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                         [this](const QModelIndex &, int first, int last) {
+                             seen << QStringLiteral("-%1..%2").arg(first).arg(last);
+                         });
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, model,
+                         [this] { seen << QStringLiteral("layout"); });
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, [this] { seen << QStringLiteral("reset"); });
+    }
+};
+
+// Entries with titles from a few words and end times over 10 days.
+QList<CalendarRecord> randomEntries(quint32 seed, int count, int firstIid = 1)
+{
+    QRandomGenerator rng(seed);
+    const QStringList words{"Team", "lunch", "Call", "dentist", "Gym", "Flight", "review", "Party", "meet", "mum"};
+    QList<CalendarRecord> records;
+    for (int i = 0; i < count; ++i) {
+        const QDateTime end = QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC).addSecs(rng.bounded(40) * 3600 * 6);
+        records.append(entry(firstIid + i,
+                             words.at(rng.bounded(words.size())) + " " + words.at(rng.bounded(words.size())),
+                             QStringLiteral("Room %1").arg(rng.bounded(5)), QStringLiteral("Work"),
+                             rng.bounded(8) == 0 ? QString() : stamp(end)));
+    }
+    return records;
+}
 } // namespace
 
 class TestListProxy : public QObject
@@ -81,6 +154,13 @@ private slots:
     void keptKeysMatchAPlainModel();
     void stateKeyFilterSurvivesALanguageSwitch_data();
     void stateKeyFilterSurvivesALanguageSwitch();
+    void removalsMatchTheStockProxy_data();
+    void removalsMatchTheStockProxy();
+    void filterRunsMatchTheStockProxy_data();
+    void filterRunsMatchTheStockProxy();
+    void chunkedAddsMatchTheStockProxy_data();
+    void chunkedAddsMatchTheStockProxy();
+    void knowsWhetherOrderAndFilterAreCurrent();
 };
 
 void TestListProxy::filter_data()
@@ -493,6 +573,196 @@ void TestListProxy::keptKeysMatchAPlainModel()
         if (list.shown() != shownIids(reference))
             QFAIL(qPrintable(QStringLiteral("step %1 (operation %2) differs").arg(step).arg(what)));
     }
+}
+
+void TestListProxy::removalsMatchTheStockProxy_data()
+{
+    // Which entries go: rows picked by their place in the shown order or in
+    // the model, as one burst (DeleteRecords) or one by one.
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("byShownOrder");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("burst");
+    for (bool burst : {true, false}) {
+        const char *how = burst ? "burst" : "one by one";
+        QTest::addRow("contiguous shown, %s", how) << QString() << true << 20 << 1 << 60 << burst;
+        QTest::addRow("scattered shown, %s", how) << QString() << true << 1 << 3 << 50 << burst;
+        QTest::addRow("contiguous in the model, %s", how) << QString() << false << 30 << 1 << 70 << burst;
+        QTest::addRow("scattered in the model, %s", how) << QString() << false << 0 << 4 << 40 << burst;
+        QTest::addRow("every row, %s", how) << QString() << false << 0 << 1 << 150 << burst;
+        QTest::addRow("searched, contiguous in the model, %s", how) << "m" << false << 10 << 1 << 80 << burst;
+        QTest::addRow("searched, scattered shown, %s", how) << "lunch team" << true << 0 << 2 << 30 << burst;
+    }
+}
+
+void TestListProxy::removalsMatchTheStockProxy()
+{
+    QFETCH(QString, search);
+    QFETCH(bool, byShownOrder);
+    QFETCH(int, from);
+    QFETCH(int, step);
+    QFETCH(int, count);
+    QFETCH(bool, burst);
+
+    List list;
+    list.load(randomEntries(11, 150));
+    StockProxy stock;
+    stock.setSourceModel(list.model);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    list.proxy->setFilterRegExp(search);
+    stock.search(search);
+    QCOMPARE(list.shown(), shownIids(stock));
+
+    const QList<int> order = byShownOrder ? list.shown() : list.rows();
+    QList<int> gone;
+    for (int i = from; gone.size() < count && i < order.size(); i += step)
+        gone.append(order.at(i));
+    QVERIFY(!gone.isEmpty());
+
+    Announcements ours(list.proxy.get());
+    Announcements theirs(&stock);
+    if (burst) {
+        list.model->DeleteRecords(gone);
+    } else {
+        for (int iid : std::as_const(gone))
+            list.model->DeleteRecord(iid);
+    }
+    QCOMPARE(ours.seen, theirs.seen);
+    QCOMPARE(list.shown(), shownIids(stock));
+    for (int iid : std::as_const(gone))
+        QCOMPARE(list.model->FindRowByIID(iid), -1);
+    for (int row = 0; row < list.proxy->rowCount(); ++row)
+        QCOMPARE(list.proxy->mapFromSource(list.proxy->mapToSource(list.proxy->index(row, 0))).row(), row);
+}
+
+void TestListProxy::filterRunsMatchTheStockProxy_data()
+{
+    QTest::addColumn<QStringList>("searches");
+    QTest::addColumn<bool>("sorted");
+    const QStringList typing{"m", "me", "mee", "mu", "", "l", "lunch team", "x", "", "Gym review", "y"};
+    QTest::newRow("sorted") << typing << true;
+    QTest::newRow("in model order") << typing << false;
+}
+
+// A filter run applies what changed run by run; the stock proxy shows the
+// rows and tells the runs that the list's proxy must.
+void TestListProxy::filterRunsMatchTheStockProxy()
+{
+    QFETCH(QStringList, searches);
+    QFETCH(bool, sorted);
+
+    List list;
+    list.load(randomEntries(5, 300));
+    StockProxy stock;
+    stock.setSourceModel(list.model);
+    if (sorted) {
+        list.proxy->sort(0, Qt::AscendingOrder);
+        stock.sort(0, Qt::AscendingOrder);
+    }
+    Announcements ours(list.proxy.get());
+    Announcements theirs(&stock);
+    for (const QString &search : std::as_const(searches)) {
+        list.proxy->setFilterRegExp(search);
+        stock.search(search);
+        QCOMPARE(ours.seen, theirs.seen);
+        QCOMPARE(list.shown(), shownIids(stock));
+        // The same rows as a proxy built afresh over the model.
+        CalendarListFilterSoftModel fresh;
+        fresh.setSourceModel(list.model);
+        fresh.setFilterRegExp(search);
+        QList<int> incremental = list.shown();
+        QList<int> rebuilt = shownIids(fresh);
+        std::sort(incremental.begin(), incremental.end());
+        std::sort(rebuilt.begin(), rebuilt.end());
+        QCOMPARE(incremental, rebuilt);
+    }
+}
+
+void TestListProxy::chunkedAddsMatchTheStockProxy_data()
+{
+    QTest::addColumn<int>("chunk");
+    QTest::addColumn<QString>("search");
+    for (int chunk : {1, 7, 64, 1000}) {
+        QTest::addRow("chunks of %d", chunk) << chunk << QString();
+        QTest::addRow("chunks of %d, searched", chunk) << chunk << "lunch";
+    }
+}
+
+// Records that arrive in chunks give the rows one batch gives, and the
+// proxy tests and places each chunk as the stock proxy does.
+void TestListProxy::chunkedAddsMatchTheStockProxy()
+{
+    QFETCH(int, chunk);
+    QFETCH(QString, search);
+    const QList<CalendarRecord> records = randomEntries(23, 400);
+
+    List batch;
+    batch.load(records);
+    List chunked;
+    StockProxy stock;
+    stock.setSourceModel(chunked.model);
+    chunked.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    chunked.proxy->setFilterRegExp(search);
+    stock.search(search);
+    Announcements ours(chunked.proxy.get());
+    Announcements theirs(&stock);
+    for (int i = 0; i < records.size(); i += chunk)
+        chunked.load(records.mid(i, chunk));
+    QCOMPARE(ours.seen, theirs.seen);
+    QCOMPARE(chunked.shown(), shownIids(stock));
+
+    QCOMPARE(chunked.rows(), batch.rows());
+    for (int row = 0; row < batch.model->rowCount(); ++row)
+        QCOMPARE(chunked.model->itemData(chunked.model->index(row, 0)), batch.model->itemData(batch.model->index(row, 0)));
+    chunked.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    QCOMPARE(chunked.shown(), shownIids(stock));
+}
+
+void TestListProxy::knowsWhetherOrderAndFilterAreCurrent()
+{
+    List list;
+    list.load(filterRows());
+    CalendarListFilterSoftModel &proxy = *list.proxy;
+    QVERIFY(proxy.IsFilterCurrent());
+    QVERIFY(!proxy.IsOrderCurrent()); // never sorted
+    proxy.sort(0, Qt::AscendingOrder);
+    QVERIFY(proxy.IsOrderCurrent());
+
+    // Removals and ticks change neither.
+    list.model->DeleteRecord(5);
+    list.model->setData(list.model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    QVERIFY(proxy.IsOrderCurrent());
+    QVERIFY(proxy.IsFilterCurrent());
+
+    // A saved entry: neither is current until the next run.
+    list.model->AddRecord(entry(2, "dentist", "Main St", "work", kPast), -1, true);
+    QVERIFY(!proxy.IsOrderCurrent());
+    QVERIFY(!proxy.IsFilterCurrent());
+    proxy.setFilterRegExp(QString());
+    QVERIFY(proxy.IsFilterCurrent());
+    proxy.sort(0, Qt::AscendingOrder);
+    QVERIFY(proxy.IsOrderCurrent());
+
+    // A new entry comes in at the top, tested but not sorted.
+    list.model->AddRecord(entry(9, "Gym", "", "Home", kPast), -1, true);
+    QVERIFY(proxy.IsFilterCurrent());
+    QVERIFY(!proxy.IsOrderCurrent());
+
+    // A filter setter is not applied until the search runs.
+    proxy.SetAccountFilter(QStringLiteral("Home"));
+    QVERIFY(!proxy.IsFilterCurrent());
+    proxy.setFilterRegExp(QString());
+    QVERIFY(proxy.IsFilterCurrent());
+    proxy.SetRecordStateFilter(RecordStateDone);
+    QVERIFY(!proxy.IsFilterCurrent());
+    proxy.setFilterRegExp(QString());
+    QVERIFY(proxy.IsFilterCurrent());
+    QCOMPARE(list.shown(), QList<int>({9})); // the done entry of Home
 }
 
 QTEST_MAIN(TestListProxy)
