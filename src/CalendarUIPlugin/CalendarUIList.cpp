@@ -23,13 +23,6 @@
 
 namespace {
 constexpr int kSearchRoleOffset = 99;
-
-// Changes of these roles alone move no row in or out of the filter and leave
-// the order as it is (the view writes the check state on every selection).
-bool onlyCheckState(const QList<int> &roles)
-{
-    return !roles.isEmpty() && roles == QList<int>{Qt::CheckStateRole};
-}
 } // namespace
 
 CCalendarUIList *CCalendarUIList::s_pInstance = nullptr;
@@ -173,27 +166,6 @@ void CCalendarUIList::initConnectSignalSlot()
             &CCalendarUIList::signSelectedCountNumChange);
     connect(this, &CCalendarUIList::signalDelCalendar, m_pListView, &CalendarListView::signalDelCalendar);
     connect(this, &CCalendarUIList::signalUptCalendar, m_pListView, &CalendarListView::signalUptCalendar);
-
-    // What may invalidate the last filter run or the last sort.
-    auto rowsChanged = [this] { markRowsChanged(); };
-    connect(m_pListModel, &QAbstractItemModel::rowsInserted, this, rowsChanged);
-    connect(m_pListModel, &QAbstractItemModel::columnsInserted, this, rowsChanged);
-    connect(m_pListModel, &QAbstractItemModel::columnsRemoved, this, rowsChanged);
-    connect(m_pListModel, &QAbstractItemModel::modelReset, this, rowsChanged);
-    connect(m_pListModel, &QAbstractItemModel::layoutChanged, this, rowsChanged);
-    connect(m_pListModel, &QAbstractItemModel::rowsMoved, this, rowsChanged);
-    connect(m_pListModel, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                if (!onlyCheckState(roles))
-                    markRowsChanged();
-            });
-    // Rows the proxy takes in while re-filtering go where it puts them, not
-    // necessarily in order.
-    auto orderChanged = [this] { m_sortCurrent = false; };
-    connect(m_pSortFilterModel, &QAbstractItemModel::rowsInserted, this, orderChanged);
-    connect(m_pSortFilterModel, &QAbstractItemModel::layoutChanged, this, orderChanged);
-    connect(m_pSortFilterModel, &QAbstractItemModel::modelReset, this, orderChanged);
-    connect(m_pSortFilterModel, &QAbstractItemModel::rowsMoved, this, orderChanged);
 }
 
 // ---------------------------------------------------------------- set-up by the content panel
@@ -234,10 +206,9 @@ void CCalendarUIList::SetLanguage()
     }
     m_pSearchEdit->SetDefaultText(CalendarTr("IDS_CORE_SEARCH"), true);
     m_pListView->SetLanguage();
+    // The rows' state texts change; the proxy then knows its filter is not current.
     if (m_pListModel)
         m_pListModel->RetranslateStates();
-    // A text filter set from outside compares with the translated all-text.
-    m_filterCurrent = false;
 }
 
 void CCalendarUIList::SetDefaultAccount(const QString &strAccount)
@@ -501,12 +472,6 @@ QString CCalendarUIList::currentSearchText() const
     return m_pSearchEdit ? m_pSearchEdit->text() : QString();
 }
 
-void CCalendarUIList::markRowsChanged()
-{
-    m_filterCurrent = false;
-    m_sortCurrent = false;
-}
-
 int CCalendarUIList::onFindCalendar(const QString &stringFilter)
 {
     return FindCalendar(stringFilter, kSearchRoleOffset, false);
@@ -520,24 +485,17 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
         return 0;
     }
     const int role = Qt::UserRole + iRoleOffset;
-    const bool sameInputs = m_filterCurrent && role == m_filterRole && strText == m_filterText &&
-                            m_pSortFilterModel->GetAccountFilter() == m_accountFilter &&
-                            m_pSortFilterModel->GetRecordTypeFilter() == m_recordTypeFilter &&
-                            m_pSortFilterModel->GetRecordStateFilter() == m_recordStateFilter;
     // The same filter over the same rows accepts the same rows: skip the pass.
+    // The proxy knows whether anything changed since its last filter run.
+    const bool sameInputs = m_pSortFilterModel->IsFilterCurrent() && role == m_pSortFilterModel->filterRole() &&
+                            strText == m_pSortFilterModel->GetSearchText();
     if (!sameInputs) {
         m_pSortFilterModel->setFilterRole(role);
         m_pSortFilterModel->setFilterRegExp(strText);
-        m_filterRole = role;
-        m_filterText = strText;
-        m_accountFilter = m_pSortFilterModel->GetAccountFilter();
-        m_recordTypeFilter = m_pSortFilterModel->GetRecordTypeFilter();
-        m_recordStateFilter = m_pSortFilterModel->GetRecordStateFilter();
-        m_filterCurrent = true;
     }
     // Rows that a wider search lets in again are appended out of order; keep
     // the order in force, so that the first shown row is the earliest.
-    if (!m_sortCurrent && m_pSortFilterModel->sortColumn() == 0)
+    if (!m_pSortFilterModel->IsOrderCurrent() && m_pSortFilterModel->sortColumn() == 0)
         sortProxy(m_pSortFilterModel->sortOrder(), false);
     m_pListView->UpdateSelectedCountState();
     const int n = m_pSortFilterModel->rowCount();
@@ -592,14 +550,13 @@ void CCalendarUIList::sortProxy(Qt::SortOrder order, bool bThroughView)
     // A stable sort of rows already in this order leaves them as they are;
     // each burst of deletion results asks for one, so skip it while nothing
     // came in or changed since the last sort.
-    if (m_sortCurrent && m_sortOrder == order)
+    if (m_pSortFilterModel->IsOrderCurrent() && m_pSortFilterModel->sortColumn() == 0 &&
+        m_pSortFilterModel->sortOrder() == order)
         return;
     if (bThroughView)
         m_pListView->sortByColumn(0, order);
     else
         m_pSortFilterModel->sort(0, order);
-    m_sortCurrent = true;
-    m_sortOrder = order;
 }
 
 void CCalendarUIList::SortCalendar(int iOrder)

@@ -124,7 +124,6 @@ private:
     void requestStop();
     QString currentSearchText() const;
     void sortProxy(Qt::SortOrder order, bool bThroughView);
-    void markRowsChanged();
     // Applies the deletion results that have arrived so far, in one go.
     void applyDeleteResults();
 
@@ -148,18 +147,6 @@ private:
 
     // The worker runs and what waits for them.
     CalendarListRunState m_run;
-
-    // What the proxy was last filtered and sorted with; re-running either with
-    // the same inputs over unchanged rows gives the same rows and order, so it
-    // is skipped (each burst of deletion results asks for both).
-    bool m_filterCurrent = false;
-    int m_filterRole = -1;
-    QString m_filterText;
-    QString m_accountFilter;
-    QString m_recordTypeFilter;
-    int m_recordStateFilter = -1;
-    bool m_sortCurrent = false;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     // Deletion results wait here until the GUI thread gets to them; the
     // list, detail and count then change once for all of them.
