@@ -256,6 +256,24 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
     return handedOver;
 }
 
+bool CCalendarUIThread::takeWorkItem(int position, CalendarRecord &item, bool withDetails)
+{
+    QMutexLocker locker(&m_listMutex);
+    // The list may have been replaced by a shorter one meanwhile.
+    if (position >= m_workList.size())
+        return false;
+    if (m_bStop.load() || mustEnd()) {
+        m_workList.clear();
+        return false;
+    }
+    // Copied out: the phone is called without the lock, so that the GUI
+    // thread never waits on it when it hands a new work list over.
+    const CalendarRecord &source = m_workList.at(position);
+    item.iid = source.iid;
+    item.details = withDetails ? source.details : QList<CalendarRecordDetail>();
+    return true;
+}
+
 void CCalendarUIThread::delThreadFun(_KOVA_EN_CALENDAR_TYPE type)
 {
     QMutexLocker operationLocker(&m_operationMutex);
@@ -270,25 +288,13 @@ void CCalendarUIThread::delThreadFun(_KOVA_EN_CALENDAR_TYPE type)
         }
     }
 
-    for (int position = 0;; ++position) {
-        int iid = -1;
-        {
-            QMutexLocker locker(&m_listMutex);
-            // The list may have been replaced by a shorter one meanwhile.
-            if (position >= m_workList.size())
-                break;
-            if (m_bStop.load() || mustEnd()) {
-                m_workList.clear();
-                break;
-            }
-            iid = m_workList.at(position).iid;
-        }
+    CalendarRecord item;
+    for (int position = 0; takeWorkItem(position, item, false); ++position) {
+        const int iid = item.iid;
         if (position % kDeleteBatch == 0) {
             CCalendarUILogic::EndTransaction(type);
             KOVA_CalSrv_BeginTransaction(type);
         }
-        // Not under the list lock: the GUI thread must not wait on the phone
-        // when it hands a new work list over.
         const int rc = logic->DelRecord(type, iid);
         emit delResult(rc == 0, iid);
     }
@@ -300,24 +306,14 @@ void CCalendarUIThread::addThreadFun(_KOVA_EN_CALENDAR_TYPE type)
     QMutexLocker operationLocker(&m_operationMutex);
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     KOVA_CalSrv_BeginTransaction(type);
-    for (int position = 0;; ++position) {
-        QList<CalendarRecordDetail> details;
-        {
-            QMutexLocker locker(&m_listMutex);
-            if (position >= m_workList.size())
-                break;
-            if (m_bStop.load() || mustEnd()) {
-                m_workList.clear();
-                break;
-            }
-            details = m_workList.at(position).details;
-        }
+    CalendarRecord item;
+    for (int position = 0; takeWorkItem(position, item, true); ++position) {
         if (position > 0 && position % kDeleteBatch == 0) {
             CCalendarUILogic::EndTransaction(type);
             KOVA_CalSrv_BeginTransaction(type);
         }
         int newId = -1;
-        const int rc = logic->AddRecord(type, details, newId);
+        const int rc = logic->AddRecord(type, std::move(item.details), newId);
         emit addResult(rc == 0, position, rc == 0 ? newId : -1);
     }
     CCalendarUILogic::EndTransaction(type);
@@ -330,18 +326,8 @@ void CCalendarUIThread::readIdsThreadFun(_KOVA_EN_CALENDAR_TYPE type)
     QList<CalendarField> fields;
     logic->GetAllFields(fields, type);
     KOVA_CalSrv_BeginTransaction(type);
-    for (int position = 0;; ++position) {
-        CalendarRecord record;
-        {
-            QMutexLocker locker(&m_listMutex);
-            if (position >= m_workList.size())
-                break;
-            if (m_bStop.load() || mustEnd()) {
-                m_workList.clear();
-                break;
-            }
-            record.iid = m_workList.at(position).iid;
-        }
+    CalendarRecord record;
+    for (int position = 0; takeWorkItem(position, record, false); ++position) {
         void *handle = nullptr;
         const int rc = KOVA_CalSrv_GetRecordByID(record.iid, type, &handle);
         if (rc == 0 && handle) {

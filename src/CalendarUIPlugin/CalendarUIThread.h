@@ -74,6 +74,9 @@ private:
                                  _KOVA_EN_CALENDAR_TYPE type, int groupId);
     static void readFieldOccurrences(void *set, bool isRecordSet, const QByteArray &field, const QString &fieldName,
                                      CalendarRecord &record);
+    // The work list's record at position (details only when asked), or false
+    // when the list ends there or a stop was asked for.
+    bool takeWorkItem(int position, CalendarRecord &item, bool withDetails);
     void delThreadFun(_KOVA_EN_CALENDAR_TYPE type);
     void addThreadFun(_KOVA_EN_CALENDAR_TYPE type);
     void readIdsThreadFun(_KOVA_EN_CALENDAR_TYPE type);

@@ -308,10 +308,7 @@ void TestScenarioEdit::startDateKeepsRepeatKind()
 
 void TestScenarioEdit::datesAndTimesReadLeftToRight_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("th") << QStringLiteral("th");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    ScenarioHost::addLanguageRows();
 }
 
 void TestScenarioEdit::datesAndTimesReadLeftToRight()
@@ -369,9 +366,7 @@ void TestScenarioEdit::savePromptSaysWhatItDoes()
 
 void TestScenarioEdit::newEntryAndKeys_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    ScenarioHost::addLanguageRows({QStringLiteral("en"), QStringLiteral("ar")});
 }
 
 void TestScenarioEdit::newEntryAndKeys()

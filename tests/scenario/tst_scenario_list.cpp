@@ -194,9 +194,7 @@ void TestScenarioList::filtersSurviveALanguageSwitch()
 
 void TestScenarioList::allDayRowsShowTheirLastDay_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    ScenarioHost::addLanguageRows({QStringLiteral("en"), QStringLiteral("ar")});
 }
 
 void TestScenarioList::allDayRowsShowTheirLastDay()
@@ -331,10 +329,7 @@ void TestScenarioList::smallWindowsKeepEveryControlVisible()
 
 void TestScenarioList::noticesTellTheFourEmptyStatesApart_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("th") << QStringLiteral("th");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    ScenarioHost::addLanguageRows();
 }
 
 void TestScenarioList::noticesTellTheFourEmptyStatesApart()
@@ -486,10 +481,7 @@ void TestScenarioList::tabReachesEveryControlWithVisibleFocus()
 
 void TestScenarioList::shortcutsDriveThePage_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("th") << QStringLiteral("th");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    ScenarioHost::addLanguageRows();
 }
 
 void TestScenarioList::shortcutsDriveThePage()

@@ -79,10 +79,7 @@ private slots:
 
 void TestScenarioLook::valuesBesideCaptions_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("th") << QStringLiteral("th");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    ScenarioHost::addLanguageRows();
 }
 
 void TestScenarioLook::valuesBesideCaptions()

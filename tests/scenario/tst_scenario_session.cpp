@@ -20,10 +20,7 @@ private slots:
 
 void TestScenarioSession::loadSearchReconnect_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("th") << QStringLiteral("th");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    ScenarioHost::addLanguageRows();
 }
 
 void TestScenarioSession::loadSearchReconnect()

@@ -191,7 +191,8 @@ void ScenarioHost::key(QWidget *target, int key, Qt::KeyboardModifiers modifiers
     QWidget *window = target->window();
     if (QApplication::activeWindow() != window) {
         window->activateWindow();
-        QTest::qWaitForWindowActive(window);
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("the window did not become active; the key may miss a shortcut");
     }
     QTest::keyClick(target, Qt::Key(key), modifiers);
 }
@@ -266,6 +267,13 @@ QString ScenarioHost::shownText(const QString &objectName) const
     if (auto *edit = qobject_cast<QTextEdit *>(w))
         return edit->toPlainText();
     return QString();
+}
+
+void ScenarioHost::addLanguageRows(const QStringList &languages)
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : languages)
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 QList<StoredRecord> ScenarioHost::store()

@@ -96,6 +96,11 @@ public:
     // The texts the list's painter draws for a shown row, line by line as drawn.
     QStringList paintedRowTexts(int row) const;
 
+    // A "language" column with one row per language, for scenarios that
+    // differ only in the language the window starts in.
+    static void addLanguageRows(const QStringList &languages = {QStringLiteral("en"), QStringLiteral("th"),
+                                                                 QStringLiteral("ar")});
+
     // What the phone holds, read straight through the SDK.
     static QList<StoredRecord> store();
     static QStringList storedTitles(); // sorted
