@@ -148,19 +148,8 @@ bool CCalendarICalImporter::importData(const QByteArray &input, const QString &n
         m_report.setFileError(tr("IDS_ICAL_ERR_EMPTY").arg(name));
         return false;
     }
-    // The first line that is not blank must open a calendar (a UTF-8 mark before it is allowed).
-    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const char *begin = nullptr;
-    qsizetype length = 0;
     int lineNumber = 0;
-    QByteArray first;
-    while (nextPhysicalLine(data, pos, begin, length)) {
-        ++lineNumber;
-        first = QByteArray(begin, length).trimmed();
-        if (!first.isEmpty())
-            break;
-    }
-    if (componentName(first, "BEGIN") != "VCALENDAR") {
+    if (!opensCalendar(data, &lineNumber)) {
         m_report.setFileError(tr("IDS_ICAL_ERR_NOT_CALENDAR").arg(name).arg(lineNumber));
         return false;
     }
@@ -168,7 +157,7 @@ bool CCalendarICalImporter::importData(const QByteArray &input, const QString &n
         CCalendarVcsReader reader(*this);
         return reader.read(data, name, sink);
     }
-    pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     return importICal(
         [&data, &pos](QByteArray &line) {
             const char *begin = nullptr;

@@ -1,6 +1,7 @@
 #include "CalendarUIDetailDlg.h"
 
 #include "CalendarListModel.h"
+#include "CalendarFieldCaptions.h"
 #include "CalendarLog.h"
 #include "CalendarMessageBox.h"
 #include "CalendarRepeatRule.h"
@@ -106,14 +107,9 @@ void CCalendarUIDetailDlg::initWidget()
 void CCalendarUIDetailDlg::retranslate()
 {
     const auto core = [](const char *key) { return Change::tr(QString::fromLatin1(key), QStringLiteral("Core")); };
-    m_pTitleCaption->setText(CalendarTr("IDS_STR_TITLE"));
-    m_pLocationCaption->setText(CalendarTr("IDS_STR_LOCATION"));
-    m_pStartCaption->setText(CalendarTr("IDS_STR_START_TIME"));
-    m_pEndCaption->setText(CalendarTr("IDS_STR_END_TIME"));
-    m_pAlldayLabel->setText(CalendarTr("IDS_STR_END_ALL_DAY_TASK"));
-    m_pSummaryCaption->setText(CalendarTr("IDS_STR_SUMMARY"));
-    m_pRepeatCaption->setText(CalendarTr("IDS_STR_REPEATED"));
-    m_pRemindCaption->setText(CalendarTr("IDS_STR_REMIND"));
+    CalendarFieldCaptions{m_pTitleCaption, m_pLocationCaption, m_pStartCaption,   m_pEndCaption,
+                          m_pAlldayLabel,  m_pSummaryCaption,  m_pRepeatCaption, m_pRemindCaption}
+        .retranslate();
     m_pEditButton->setText(CalendarTr("IDS_STR_EDIT"));
     m_pDeleteButton->setText(core("IDS_CORE_DELETE"));
     m_pSaveButton->setText(core("IDS_CORE_SAVE"));

@@ -1,5 +1,6 @@
 #include "CalendarUIDetailEdit.h"
 
+#include "CalendarFieldCaptions.h"
 #include "CalendarLog.h"
 #include "CalendarMessageBox.h"
 #include "CalendarNotesEdit.h"
@@ -150,14 +151,9 @@ void CCalendarUIDetailEdit::initWidget()
 void CCalendarUIDetailEdit::SetLanguage()
 {
     CAL_LOG_ENTER();
-    m_pTitleCaption->setText(CalendarTr("IDS_STR_TITLE"));
-    m_pLocationCaption->setText(CalendarTr("IDS_STR_LOCATION"));
-    m_pStartCaption->setText(CalendarTr("IDS_STR_START_TIME"));
-    m_pEndCaption->setText(CalendarTr("IDS_STR_END_TIME"));
-    m_pAlldayLabel->setText(CalendarTr("IDS_STR_END_ALL_DAY_TASK"));
-    m_pSummaryCaption->setText(CalendarTr("IDS_STR_SUMMARY"));
-    m_pRepeatCaption->setText(CalendarTr("IDS_STR_REPEATED"));
-    m_pRemindCaption->setText(CalendarTr("IDS_STR_REMIND"));
+    CalendarFieldCaptions{m_pTitleCaption, m_pLocationCaption, m_pStartCaption,   m_pEndCaption,
+                          m_pAlldayLabel,  m_pSummaryCaption,  m_pRepeatCaption, m_pRemindCaption}
+        .retranslate();
     m_pAddRemindButton->setText(CalendarTr("IDS_STR_ADDREMIND"));
     for (QPushButton *button : m_pDeleteRemindButton)
         button->setText(CalendarTr("IDS_STR_DELREMIND"));

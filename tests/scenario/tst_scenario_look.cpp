@@ -36,6 +36,14 @@ bool addEntry(const QString &title)
     return ScenarioHost::addStored(fields) >= 0;
 }
 
+// Starts the window in the language with the entry "Review" read and chosen.
+bool showReview(ScenarioHost &host, const QString &language = QStringLiteral("en"))
+{
+    return host.start(3, language) && addEntry(QStringLiteral("Review")) &&
+           host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh")) && host.settle() &&
+           host.clickRow(QStringLiteral("Review")) && host.settle();
+}
+
 // Columns of an image that hold anything but its background colour.
 QPair<int, int> inkColumns(const QImage &image, QRgb background)
 {
@@ -86,10 +94,7 @@ void TestScenarioLook::valuesBesideCaptions()
 {
     QFETCH(QString, language);
     ScenarioHost host;
-    QVERIFY(host.start(3, language));
-    QVERIFY(addEntry(QStringLiteral("Review")));
-    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh")) && host.settle());
-    QVERIFY(host.clickRow(QStringLiteral("Review")) && host.settle());
+    QVERIFY(showReview(host, language));
 
     const QImage window = host.window()->grab().toImage();
     auto pixelAt = [&](QWidget *w, QPoint p) { return window.pixel(w->mapTo(host.window(), p)); };
@@ -127,10 +132,7 @@ void TestScenarioLook::repeatListShowsItsHighlight()
 {
     QFETCH(QString, language);
     ScenarioHost host;
-    QVERIFY(host.start(3, language));
-    QVERIFY(addEntry(QStringLiteral("Review")));
-    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh")) && host.settle());
-    QVERIFY(host.clickRow(QStringLiteral("Review")) && host.settle());
+    QVERIFY(showReview(host, language));
     QVERIFY(host.click(kDetail + QStringLiteral("ButtonEdit")));
     auto *repeat = host.find<QComboBox>(kEdit + QStringLiteral("Repeat"));
     QVERIFY(repeat);
@@ -156,10 +158,7 @@ void TestScenarioLook::repeatListShowsItsHighlight()
 void TestScenarioLook::notesWrapOverLines()
 {
     ScenarioHost host;
-    QVERIFY(host.start(3));
-    QVERIFY(addEntry(QStringLiteral("Review")));
-    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh")) && host.settle());
-    QVERIFY(host.clickRow(QStringLiteral("Review")) && host.settle());
+    QVERIFY(showReview(host));
     QVERIFY(host.click(kDetail + QStringLiteral("ButtonEdit")));
     auto *notes = host.find<QPlainTextEdit>(kEdit + QStringLiteral("Summary"));
     QVERIFY(notes);
