@@ -300,15 +300,10 @@ void CalendarListModel::DeleteRecord(int iid)
         if (stored >= 0)
             m_records.removeAt(stored);
 
-        const int neighbour = proxyRow < 1 ? 0 : proxyRow - 1;
-        const QModelIndex current = proxy ? proxy->mapToSource(proxy->index(neighbour, 0)) : index(neighbour, 0);
-        if (current.isValid())
-            emit signSetCurrentIndex(current, true);
+        announceRemoval(proxy, proxyRow < 1 ? 0 : proxyRow - 1);
+    } else {
+        announceRemoval(proxy, -1);
     }
-
-    const int shown = proxy ? proxy->rowCount() : rowCount();
-    emit signCalendarExist(shown >= 1);
-    SendRecourdCountSign(shown);
     CAL_LOG_LEAVE();
 }
 
@@ -385,11 +380,20 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
         // The first stored record of each iid goes, as DeleteRecord does.
         m_records.removeIf([&seen](const CalendarRecord &record) { return seen.remove(record.iid); });
 
+        announceRemoval(proxy, neighbour);
+    } else {
+        announceRemoval(proxy, -1);
+    }
+}
+
+void CalendarListModel::announceRemoval(QAbstractProxyModel *proxy, int neighbour)
+{
+    // The neighbour (a shown row) is proposed as the current entry, then the count follows.
+    if (neighbour >= 0) {
         const QModelIndex current = proxy ? proxy->mapToSource(proxy->index(neighbour, 0)) : index(neighbour, 0);
         if (current.isValid())
             emit signSetCurrentIndex(current, true);
     }
-
     const int shown = proxy ? proxy->rowCount() : rowCount();
     emit signCalendarExist(shown >= 1);
     SendRecourdCountSign(shown);

@@ -190,6 +190,7 @@ private:
     static void clearSlot(Row &row, int role);
     void refreshDerived(Row &row);
     void removeRowRange(int first, int count);
+    void announceRemoval(QAbstractProxyModel *proxy, int neighbour);
     qint64 rowIid(int row) const { return m_iids[size_t(row)]; }
 
     QPointer<QAbstractProxyModel> m_sortFilterModel;
