@@ -117,11 +117,8 @@ Run deleteThroughWindow(int entries, int count, const char *name, Report &report
                      QStringLiteral("%1: the status bar was not painted in the timed part").arg(QLatin1String(name)));
         // What is left on the page is what is left on the phone.
         QList<int> shown = page.shownIds();
-        QList<int> stored;
-        for (const StoredRow &row : storedRows())
-            stored.append(row.id);
         std::sort(shown.begin(), shown.end());
-        std::sort(stored.begin(), stored.end());
+        const QList<int> stored = sortedStoredIds();
         report.check(shown == stored, QStringLiteral("%1: %2 rows shown, %3 stored, or other ones")
                                           .arg(QLatin1String(name))
                                           .arg(shown.size())

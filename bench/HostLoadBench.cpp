@@ -22,12 +22,8 @@ constexpr double kLoadRatioTarget = 1.3;
 bool showsEveryStoredEntry(const HostFixture &page)
 {
     QList<int> shown = page.shownIds();
-    QList<int> stored;
-    for (const StoredRow &row : storedRows())
-        stored.append(row.id);
     std::sort(shown.begin(), shown.end());
-    std::sort(stored.begin(), stored.end());
-    return shown == stored;
+    return shown == sortedStoredIds();
 }
 } // namespace
 

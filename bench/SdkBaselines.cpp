@@ -1,5 +1,7 @@
 #include "SdkBaselines.h"
 
+#include <algorithm>
+
 #include "SimulatedPhone.h"
 
 #include <QStringList>
@@ -177,6 +179,15 @@ std::vector<StoredRow> storedRows()
     }
     KOVA_CalSrv_EndTransaction(0);
     return rows;
+}
+
+QList<int> sortedStoredIds()
+{
+    QList<int> ids;
+    for (const StoredRow &row : storedRows())
+        ids.append(row.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 } // namespace bench

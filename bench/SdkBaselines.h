@@ -41,5 +41,7 @@ struct StoredRow
 };
 // Every record of the store, read straight through the SDK.
 std::vector<StoredRow> storedRows();
+// The ids of the stored records, sorted.
+QList<int> sortedStoredIds();
 
 } // namespace bench
