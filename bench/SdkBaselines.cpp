@@ -1,11 +1,10 @@
 #include "SdkBaselines.h"
 
-#include <algorithm>
-
 #include "SimulatedPhone.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace bench {
