@@ -120,12 +120,8 @@ void CCalendarFileActions::onExport()
     QList<int> ids;
     m_pContent->GetSelectedCalendarIID(&titles, &ids);
     QList<CalendarRecord> records;
-    if (ids.isEmpty()) {
-        QList<CalendarRecord> all;
-        CalendarListModel::GetInstance()->GetAllRecords(&all);
-        for (const CalendarRecord &r : std::as_const(all))
-            ids << r.iid;
-    }
+    if (ids.isEmpty())
+        ids = CalendarListModel::GetInstance()->GetAllIids();
     for (const int id : std::as_const(ids)) {
         CalendarRecord r;
         r.iid = id;

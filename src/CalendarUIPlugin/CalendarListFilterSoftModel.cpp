@@ -702,7 +702,7 @@ bool CalendarListFilterSoftModel::filterAcceptsRow(int source_row, const QModelI
 
     // Any one word found in title or location (joined) lets the row through.
     if (listItem) {
-        const QString &search = m_listModel->foldedSearchKey(plainRow);
+        const QStringView search = m_listModel->foldedSearchKey(plainRow);
         for (const QString &word : std::as_const(m_foldedWords)) {
             if (search.contains(word, Qt::CaseSensitive))
                 return true;

@@ -94,38 +94,92 @@ void CalendarListModel::SetSortFilterModel(QAbstractProxyModel *pSortFilterModel
     m_sortFilterModel = pSortFilterModel;
 }
 
-bool CalendarListModel::isBuildable(const CalendarRecord &record)
+namespace {
+// Table numbers must fit their members.
+constexpr int kAccountLimit = 0xffff;
+constexpr int kStateLimit = 0xff;
+
+// Field numbers of the names a row is built from, looked up once.
+struct RowFields
 {
-    return record.iid >= 0 || !record.details.isEmpty();
+    int title = CalendarRecordPack::FieldNumber(CalendarFieldName::Title);
+    int location = CalendarRecordPack::FieldNumber(CalendarFieldName::Location);
+    int endTime = CalendarRecordPack::FieldNumber(CalendarFieldName::EndTime);
+    int allDay = CalendarRecordPack::FieldNumber(CalendarFieldName::AllDay);
+    int account = CalendarRecordPack::FieldNumber(CalendarFieldName::Account);
+};
+const RowFields &rowFields()
+{
+    static const RowFields fields;
+    return fields;
+}
+} // namespace
+
+int CalendarListModel::TextTable::number(const QString &text, int limit)
+{
+    if (text.isNull())
+        return 0;
+    const auto it = m_numbers.constFind(text);
+    if (it != m_numbers.cend())
+        return it.value();
+    if (m_texts.size() >= limit)
+        return -1;
+    const int n = int(m_texts.size());
+    m_texts.append(text);
+    m_numbers.insert(text, n);
+    return n;
 }
 
-CalendarListModel::RowValues CalendarListModel::computeRowValues(const CalendarRecord &record, const QString &pending,
+bool CalendarListModel::isBuildable(CalendarRecordRef record)
+{
+    return CalendarRecordPack::Iid(record) >= 0 || CalendarRecordPack::HasDetails(record);
+}
+
+QString CalendarListModel::recordText(CalendarRecordRef record, int role)
+{
+    const RowFields &f = rowFields();
+    QString text;
+    CalendarRecordPack::Reader reader(record);
+    while (reader.Next()) {
+        if (!reader.HasValues())
+            continue;
+        const int field = reader.FieldNumber();
+        if (role == SearchTextRole) {
+            if (field == f.title || field == f.location)
+                text += reader.FirstValue();
+        } else if (field == (role == TitleRole ? f.title : f.location)) {
+            // The last one counts.
+            text = reader.FirstValue();
+        }
+    }
+    return text;
+}
+
+CalendarListModel::RowValues CalendarListModel::computeRowValues(CalendarRecordRef record, const QString &pending,
                                                                  const QString &done, const QDateTime &nowUtc)
 {
+    const RowFields &f = rowFields();
     RowValues values;
     bool accountSeen = false;
     bool allDay = false;
     bool hasEnd = false;
     QString endText;
 
-    for (const CalendarRecordDetail &detail : record.details) {
-        if (!accountSeen && detail.name == CalendarFieldName::Account) {
+    CalendarRecordPack::Reader reader(record);
+    while (reader.Next()) {
+        const int field = reader.FieldNumber();
+        if (!accountSeen && field == f.account) {
             accountSeen = true;
-            values.account = detail.values.isEmpty() ? QString(QLatin1String("")) : detail.values.first();
+            values.account = reader.HasValues() ? reader.FirstValue() : QString(QLatin1String(""));
         }
-        if (detail.values.isEmpty())
+        if (!reader.HasValues())
             continue;
-        const QString &value = detail.values.first();
-        if (detail.name == CalendarFieldName::Title) {
-            values.title = value;
-            values.searchText += value;
-        } else if (detail.name == CalendarFieldName::Location) {
-            values.location = value;
-            values.searchText += value;
-        } else if (detail.name == CalendarFieldName::EndTime) {
-            endText = value;
+        if (field == f.title || field == f.location) {
+            values.searchText += reader.FirstValue();
+        } else if (field == f.endTime) {
+            endText = reader.FirstValue();
             hasEnd = true;
-        } else if (detail.name == CalendarFieldName::AllDay && value == QLatin1String("1")) {
+        } else if (field == f.allDay && reader.FirstValueIs("1")) {
             allDay = true;
         }
     }
@@ -166,27 +220,142 @@ CalendarListModel::RowValues CalendarListModel::computeRowValues(const CalendarR
     return values;
 }
 
-CalendarListModel::Row CalendarListModel::makeRow(int iid, const RowValues &values)
+std::unique_ptr<CalendarListModel::Row> CalendarListModel::makeRow(CalendarRecordRef record, const RowValues &values)
 {
-    Row row;
-    row.iid = iid;
-    row.title = values.title;
-    row.location = values.location;
-    row.timeText = values.timeText;
-    row.account = values.account;
-    row.state = values.state;
-    row.stateKey = values.stateKey;
-    row.searchText = values.searchText;
-    row.foldedSearch = foldCase(values.searchText);
-    row.checkState = Qt::Unchecked;
-    row.present = SlotIid | SlotTitle | SlotLocation | SlotTimeText | SlotAccount | SlotState | SlotStateKey |
-                  SlotSearch | SlotCheck;
+    auto row = std::make_unique<Row>();
+    row->record = record;
+    row->iid = CalendarRecordPack::Iid(record);
+    row->timeText = values.timeText;
+    row->stateKey = values.stateKey;
+    row->checkState = Qt::Unchecked;
+    row->present = SlotIid | SlotTitle | SlotLocation | SlotTimeText | SlotStateKey | SlotSearch | SlotCheck |
+                   SlotAccount | SlotState;
+    const int account = m_accounts.number(values.account, kAccountLimit);
+    const int state = m_states.number(values.state, kStateLimit);
+    // Texts beyond the tables' room go to the side map, as any odd value does.
+    if (account >= 0)
+        row->account = quint16(account);
+    else
+        storeExtra(*row, AccountRole, values.account);
+    if (state >= 0)
+        row->state = quint8(state);
+    else
+        storeExtra(*row, StateRole, values.state);
     // Only all-day rows carry a shown time.
-    if (!values.shownTime.isEmpty()) {
-        row.shownTime = values.shownTime;
-        row.present |= SlotTimeShown;
-    }
+    if (!values.shownTime.isEmpty())
+        storeExtra(*row, TimeShownRole, values.shownTime);
+    row->odd = account < 0 || state < 0;
     return row;
+}
+
+QStringView CalendarListModel::keepText(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringView();
+    m_texts.push_back(text);
+    return m_texts.back();
+}
+
+CalendarRecordRef CalendarListModel::keepRecord(const CalendarRecord &record)
+{
+    auto pack = std::make_unique<CalendarRecordPack>();
+    pack->Append(record);
+    const CalendarRecordRef ref = pack->At(0);
+    m_packs.push_back(std::move(pack));
+    return ref;
+}
+
+void CalendarListModel::buildPending(std::unique_ptr<CalendarRecordPack> pack)
+{
+    const QString pending = pendingText();
+    const QString done = doneText();
+    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
+
+    // The folded search texts of the pack side by side in one text.
+    QString folded;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    const int first = int(m_pending.size());
+    m_pending.reserve(m_pending.size() + size_t(pack->Count()));
+    m_pendingStore.reserve(m_pendingStore.size() + size_t(pack->Count()));
+    for (int i = 0; i < pack->Count(); ++i) {
+        const CalendarRecordRef record = pack->At(i);
+        // A record without iid and fields gets no row; it is skipped, not
+        // stored, and the rest of the batch goes in as usual.
+        if (!isBuildable(record)) {
+            CAL_LOG_WARN("record without identifier and fields skipped");
+            continue;
+        }
+        const RowValues values = computeRowValues(record, pending, done, nowUtc);
+        const qsizetype at = folded.size();
+        folded += foldCase(values.searchText);
+        spans.emplace_back(at, folded.size() - at);
+        m_pending.push_back(makeRow(record, values));
+        m_pendingStore.push_back({pack->IidAt(i), record});
+    }
+    if (!spans.empty()) {
+        m_pendingTexts.push_back(std::move(folded));
+        const QString &kept = m_pendingTexts.back();
+        for (size_t i = 0; i < spans.size(); ++i)
+            m_pending[size_t(first) + i]->folded = QStringView(kept).mid(spans[i].first, spans[i].second);
+    }
+    m_pendingPacks.push_back(std::move(pack));
+}
+
+void CalendarListModel::insertPending()
+{
+    for (auto &pack : m_pendingPacks)
+        m_packs.push_back(std::move(pack));
+    m_pendingPacks.clear();
+    m_store.insert(m_store.end(), m_pendingStore.begin(), m_pendingStore.end());
+    m_pendingStore.clear();
+    for (QString &text : m_pendingTexts)
+        m_texts.push_back(std::move(text));
+    m_pendingTexts.clear();
+
+    // One insertion for the whole batch: the proxy maps it in one pass
+    // instead of once per row.
+    if (!m_pending.empty()) {
+        const int first = int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(m_pending.size()) - 1);
+        m_rows.reserve(m_rows.size() + m_pending.size());
+        m_iids.reserve(m_rows.size() + m_pending.size());
+        for (auto &row : m_pending) {
+            m_iids.push_back(row->iid);
+            m_rows.push_back(std::move(row));
+        }
+        m_pending.clear();
+        endInsertRows();
+    }
+
+    emit signCalendarExist(rowCount() >= 1);
+    emit signRecordsCount(rowCount(), rowCount());
+}
+
+void CalendarListModel::AddRecordChunk(CalendarRecordPack *pPack, bool bLast)
+{
+    std::unique_ptr<CalendarRecordPack> pack(pPack);
+    if (!pack) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    buildPending(std::move(pack));
+    if (bLast) {
+        // An empty read leaves the list as it was and says nothing.
+        if (m_pendingStore.empty() && m_pending.empty() && m_pendingPacks.size() == 1 &&
+            m_pendingPacks.front()->IsEmpty()) {
+            m_pendingPacks.clear();
+            return;
+        }
+        insertPending();
+    }
+}
+
+void CalendarListModel::DiscardPendingRecords()
+{
+    m_pending.clear();
+    m_pendingTexts.clear();
+    m_pendingStore.clear();
+    m_pendingPacks.clear();
 }
 
 void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
@@ -199,41 +368,12 @@ void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
     if (pRecords->isEmpty()) {
         return;
     }
-
-    const QString pending = pendingText();
-    const QString done = doneText();
-    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
-
-    // A record without iid and fields gets no row; it is skipped, not stored,
-    // and the rest of the batch goes in as usual.
-    std::vector<Row> rows;
-    rows.reserve(size_t(pRecords->size()));
-    m_records.reserve(m_records.size() + pRecords->size());
-    for (const CalendarRecord &record : std::as_const(*pRecords)) {
-        if (!isBuildable(record)) {
-            CAL_LOG_WARN("record without identifier and fields skipped");
-            continue;
-        }
-        rows.push_back(makeRow(record.iid, computeRowValues(record, pending, done, nowUtc)));
-        m_records.append(record);
-    }
-
-    // One insertion for the whole batch: the proxy maps it in one pass
-    // instead of once per row.
-    if (!rows.empty()) {
-        const int first = int(m_rows.size());
-        beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-        m_rows.reserve(m_rows.size() + rows.size());
-        m_iids.reserve(m_rows.size() + rows.size());
-        for (Row &row : rows) {
-            m_iids.push_back(row.iid);
-            m_rows.push_back(std::make_unique<Row>(std::move(row)));
-        }
-        endInsertRows();
-    }
-
-    emit signCalendarExist(rowCount() >= 1);
-    emit signRecordsCount(rowCount(), rowCount());
+    auto pack = std::make_unique<CalendarRecordPack>();
+    for (const CalendarRecord &record : std::as_const(*pRecords))
+        pack->Append(record);
+    DiscardPendingRecords();
+    buildPending(std::move(pack));
+    insertPending();
 }
 
 void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, bool bSelected)
@@ -241,39 +381,61 @@ void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, boo
     Q_UNUSED(iUnused)
     CAL_LOG_ENTER();
     int row = 0;
-    if (isBuildable(record)) {
-        const RowValues values = computeRowValues(record, pendingText(), doneText(), QDateTime::currentDateTimeUtc());
+    if (record.iid >= 0 || !record.details.isEmpty()) {
+        const CalendarRecordRef ref = keepRecord(record);
+        const RowValues values = computeRowValues(ref, pendingText(), doneText(), QDateTime::currentDateTimeUtc());
         const int found = FindRowByIID(record.iid);
         if (found >= 0) {
             row = found;
+            Row &cell = *m_rows[size_t(row)];
             // Role by role, each change told on its own, as a cell written
             // role by role tells it; the tick stays.
-            const QModelIndex cell = index(row, 0);
+            const QModelIndex at = index(row, 0);
+            QList<int> changed;
+            const QVariant oldTitle = roleValue(cell, TitleRole);
+            const QVariant oldLocation = roleValue(cell, LocationRole);
+            const QVariant oldSearch = roleValue(cell, SearchTextRole);
+            // The row now reads its texts from the new record.
+            cell.record = ref;
             auto write = [&](int role, const QVariant &value) {
-                if (storeRole((*m_rows[size_t(row)]), role, value))
-                    emit dataChanged(cell, cell, {role});
+                if (storeRole(cell, role, value))
+                    changed << role;
+            };
+            auto derived = [&](int role, const QVariant &old) {
+                if (cell.extra)
+                    cell.extra->remove(role);
+                const bool wasShown = (cell.present & slotOf(role)) != 0;
+                cell.present |= slotOf(role);
+                if (!wasShown || old != roleValue(cell, role))
+                    changed << role;
             };
             write(RecordIIDRole, record.iid);
-            write(TitleRole, values.title);
-            write(LocationRole, values.location);
+            derived(TitleRole, oldTitle);
+            derived(LocationRole, oldLocation);
             write(TimeTextRole, values.timeText);
             write(AccountRole, values.account);
             write(StateRole, values.state);
             write(StateKeyRole, values.stateKey);
-            write(SearchTextRole, values.searchText);
+            derived(SearchTextRole, oldSearch);
             // A row that stops being all-day loses its shown time.
-            if (!values.shownTime.isEmpty() || roleValue((*m_rows[size_t(row)]), TimeShownRole).isValid())
+            if (!values.shownTime.isEmpty() || roleValue(cell, TimeShownRole).isValid())
                 write(TimeShownRole, values.shownTime.isEmpty() ? QVariant() : QVariant(values.shownTime));
+            refreshDerived(cell);
+            m_iids[size_t(row)] = cell.iid;
+            for (int role : std::as_const(changed))
+                emit dataChanged(at, at, {role});
             const int stored = findStoredRecord(record.iid);
             if (stored >= 0)
-                m_records[stored] = record;
+                m_store[size_t(stored)].record = ref;
         } else {
             // Filled before it goes in, so that the proxy tests the real row.
+            std::unique_ptr<Row> fresh = makeRow(ref, values);
+            fresh->folded = keepText(foldCase(values.searchText));
             beginInsertRows(QModelIndex(), 0, 0);
-            m_rows.insert(m_rows.begin(), std::make_unique<Row>(makeRow(record.iid, values)));
+            m_rows.insert(m_rows.begin(), std::move(fresh));
             m_iids.insert(m_iids.begin(), record.iid);
             endInsertRows();
-            m_records.append(record);
+            m_store.push_back({record.iid, ref});
             row = 0;
         }
     }
@@ -298,7 +460,7 @@ void CalendarListModel::DeleteRecord(int iid)
         removeRowRange(row, 1);
         const int stored = findStoredRecord(iid);
         if (stored >= 0)
-            m_records.removeAt(stored);
+            m_store.erase(m_store.begin() + stored);
 
         announceRemoval(proxy, proxyRow < 1 ? 0 : proxyRow - 1);
     } else {
@@ -378,7 +540,9 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
             end = begin - 1;
         }
         // The first stored record of each iid goes, as DeleteRecord does.
-        m_records.removeIf([&seen](const CalendarRecord &record) { return seen.remove(record.iid); });
+        m_store.erase(std::remove_if(m_store.begin(), m_store.end(),
+                                     [&seen](const Stored &stored) { return seen.remove(stored.iid); }),
+                      m_store.end());
 
         announceRemoval(proxy, neighbour);
     } else {
@@ -402,9 +566,13 @@ void CalendarListModel::announceRemoval(QAbstractProxyModel *proxy, int neighbou
 void CalendarListModel::ClearAllCalendar()
 {
     CAL_LOG_ENTER();
-    m_records.clear();
+    // A read's packs still to be shown stay: the read clears the list first.
+    m_store.clear();
     if (rowCount() > 0)
         removeRowRange(0, rowCount());
+    // No row reads from them any more.
+    m_packs.clear();
+    m_texts.clear();
     emit signCalendarExist(rowCount() >= 1);
     emit signRecordsCount(0, 0);
     CAL_LOG_LEAVE();
@@ -418,7 +586,7 @@ void CalendarListModel::GetRecordByIID(int iid, CalendarRecord *pRecord) const
     }
     const int stored = findStoredRecord(iid);
     if (stored >= 0)
-        *pRecord = m_records.at(stored);
+        *pRecord = CalendarRecordPack::Unpack(m_store[size_t(stored)].record);
 }
 
 void CalendarListModel::GetAllRecords(QList<CalendarRecord> *pRecords) const
@@ -427,7 +595,19 @@ void CalendarListModel::GetAllRecords(QList<CalendarRecord> *pRecords) const
         CAL_LOG_ARG_NULL();
         return;
     }
-    *pRecords = m_records;
+    pRecords->clear();
+    pRecords->reserve(qsizetype(m_store.size()));
+    for (const Stored &stored : m_store)
+        pRecords->append(CalendarRecordPack::Unpack(stored.record));
+}
+
+QList<int> CalendarListModel::GetAllIids() const
+{
+    QList<int> iids;
+    iids.reserve(qsizetype(m_store.size()));
+    for (const Stored &stored : m_store)
+        iids.append(stored.iid);
+    return iids;
 }
 
 void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QList<CalendarRecord> *pRecords) const
@@ -441,9 +621,9 @@ void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QLis
     QHash<int, int> firstStored;
     const bool useHash = indexes.size() > 8;
     if (useHash) {
-        firstStored.reserve(m_records.size());
-        for (int i = m_records.size() - 1; i >= 0; --i)
-            firstStored.insert(m_records.at(i).iid, i);
+        firstStored.reserve(qsizetype(m_store.size()));
+        for (int i = int(m_store.size()) - 1; i >= 0; --i)
+            firstStored.insert(m_store[size_t(i)].iid, i);
     }
     for (const QModelIndex &index : indexes) {
         const QVariant iid = index.data(RecordIIDRole);
@@ -451,7 +631,7 @@ void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QLis
             continue;
         const int stored = useHash ? firstStored.value(iid.toInt(), -1) : findStoredRecord(iid.toInt());
         if (stored >= 0)
-            pRecords->append(m_records.at(stored));
+            pRecords->append(CalendarRecordPack::Unpack(m_store[size_t(stored)].record));
     }
 }
 
@@ -494,9 +674,9 @@ int CalendarListModel::FindRowByIID(int iid) const
 
 int CalendarListModel::findStoredRecord(int iid) const
 {
-    const int n = m_records.size();
+    const int n = int(m_store.size());
     for (int i = 0; i < n; ++i) {
-        if (m_records.at(i).iid == iid)
+        if (m_store[size_t(i)].iid == iid)
             return i;
     }
     return -1;
@@ -522,8 +702,6 @@ int CalendarListModel::slotOf(int role)
         return SlotStateKey;
     case TimeTextRole:
         return SlotTimeText;
-    case TimeShownRole:
-        return SlotTimeShown;
     case SearchTextRole:
         return SlotSearch;
     case Qt::CheckStateRole:
@@ -539,27 +717,10 @@ bool isIntSlot(int role)
     return role == RecordIIDRole || role == StateKeyRole || role == Qt::CheckStateRole;
 }
 
-QString *textField(int role, QString *title, QString *location, QString *account, QString *state, QString *timeText,
-                   QString *shownTime, QString *searchText)
+// Texts of the packed record; shown while their bit is set.
+bool isRecordText(int role)
 {
-    switch (role) {
-    case TitleRole:
-        return title;
-    case LocationRole:
-        return location;
-    case AccountRole:
-        return account;
-    case StateRole:
-        return state;
-    case TimeTextRole:
-        return timeText;
-    case TimeShownRole:
-        return shownTime;
-    case SearchTextRole:
-        return searchText;
-    default:
-        return nullptr;
-    }
+    return role == TitleRole || role == LocationRole || role == SearchTextRole;
 }
 
 bool isKeyRole(int role)
@@ -567,6 +728,7 @@ bool isKeyRole(int role)
     return role == RecordIIDRole || role == AccountRole || role == StateRole || role == StateKeyRole ||
            role == TimeTextRole || role == SearchTextRole;
 }
+
 } // namespace
 
 QVariant CalendarListModel::roleValue(const Row &row, int role) const
@@ -588,11 +750,14 @@ QVariant CalendarListModel::roleValue(const Row &row, int role) const
         return row.stateKey;
     case Qt::CheckStateRole:
         return row.checkState;
-    default: {
-        auto &r = const_cast<Row &>(row);
-        return *textField(role, &r.title, &r.location, &r.account, &r.state, &r.timeText, &r.shownTime,
-                          &r.searchText);
-    }
+    case AccountRole:
+        return m_accounts.text(row.account);
+    case StateRole:
+        return m_states.text(row.state);
+    case TimeTextRole:
+        return row.timeText;
+    default:
+        return row.record ? recordText(row.record, role) : QString();
     }
 }
 
@@ -602,15 +767,42 @@ void CalendarListModel::clearSlot(Row &row, int role)
     if (!slot)
         return;
     row.present &= ~slot;
-    if (QString *text = textField(role, &row.title, &row.location, &row.account, &row.state, &row.timeText,
-                                  &row.shownTime, &row.searchText))
-        *text = QString();
-    else if (role == RecordIIDRole)
+    switch (role) {
+    case RecordIIDRole:
         row.iid = 0;
-    else if (role == StateKeyRole)
+        break;
+    case StateKeyRole:
         row.stateKey = 0;
-    else
+        break;
+    case Qt::CheckStateRole:
         row.checkState = 0;
+        break;
+    case AccountRole:
+        row.account = 0;
+        break;
+    case StateRole:
+        row.state = 0;
+        break;
+    case TimeTextRole:
+        row.timeText = QString();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CalendarListModel::storeExtra(Row &row, int role, const QVariant &value)
+{
+    if (!row.extra)
+        row.extra = std::make_unique<QMap<int, QVariant>>();
+    const auto it = row.extra->constFind(role);
+    const bool changed = it == row.extra->cend() || it.value().metaType() != value.metaType() || it.value() != value;
+    if (changed) {
+        // The typed member no longer holds the role.
+        clearSlot(row, role);
+        row.extra->insert(role, value);
+    }
+    return changed;
 }
 
 bool CalendarListModel::storeRole(Row &row, int role, const QVariant &value)
@@ -621,21 +813,40 @@ bool CalendarListModel::storeRole(Row &row, int role, const QVariant &value)
     const QMetaType wanted = isIntSlot(role) ? QMetaType::fromType<int>() : QMetaType::fromType<QString>();
     bool changed = false;
     if (slot && value.isValid() && value.metaType() == wanted) {
-        const bool fromExtra = row.extra && row.extra->remove(role) > 0;
-        QString *text = textField(role, &row.title, &row.location, &row.account, &row.state, &row.timeText,
-                                  &row.shownTime, &row.searchText);
-        if (text) {
-            const QString &v = *static_cast<const QString *>(value.constData());
-            changed = fromExtra || !(row.present & slot) || *text != v;
-            if (changed)
-                *text = v;
-        } else {
+        const bool held = (row.present & slot) != 0;
+        const QVariant before = roleValue(row, role);
+        if (isIntSlot(role)) {
             const int v = *static_cast<const int *>(value.constData());
             int &field = role == RecordIIDRole ? row.iid : role == StateKeyRole ? row.stateKey : row.checkState;
-            changed = fromExtra || !(row.present & slot) || field != v;
             field = v;
+        } else {
+            const QString &v = *static_cast<const QString *>(value.constData());
+            if (role == TimeTextRole) {
+                row.timeText = v;
+            } else if (role == AccountRole || role == StateRole) {
+                const int number = role == AccountRole ? m_accounts.number(v, kAccountLimit)
+                                                       : m_states.number(v, kStateLimit);
+                if (number < 0) {
+                    changed = storeExtra(row, role, value);
+                    if (changed)
+                        refreshDerived(row);
+                    return changed;
+                }
+                if (role == AccountRole)
+                    row.account = quint16(number);
+                else
+                    row.state = quint8(number);
+            } else if (!row.record || recordText(row.record, role) != v) {
+                // A text the record does not carry: held beside the row.
+                changed = storeExtra(row, role, value);
+                if (changed)
+                    refreshDerived(row);
+                return changed;
+            }
         }
+        const bool fromExtra = row.extra && row.extra->remove(role) > 0;
         row.present |= slot;
+        changed = fromExtra || !held || before != value;
     } else if (!value.isValid()) {
         // Removing a role a cell does not hold is still told.
         changed = true;
@@ -643,19 +854,11 @@ bool CalendarListModel::storeRole(Row &row, int role, const QVariant &value)
             row.extra->remove(role);
         clearSlot(row, role);
     } else {
-        if (!row.extra)
-            row.extra = std::make_unique<QMap<int, QVariant>>();
-        const auto it = row.extra->constFind(role);
-        changed = it == row.extra->cend() || it.value().metaType() != value.metaType() || it.value() != value;
-        if (changed) {
-            // The typed member no longer holds the role.
-            clearSlot(row, role);
-            row.extra->insert(role, value);
-        }
+        changed = storeExtra(row, role, value);
     }
     if (row.extra && row.extra->isEmpty())
         row.extra.reset();
-    if (changed && (role == SearchTextRole || isKeyRole(role)))
+    if (changed && isKeyRole(role))
         refreshDerived(row);
     return changed;
 }
@@ -667,7 +870,9 @@ void CalendarListModel::refreshDerived(Row &row)
         for (auto it = row.extra->cbegin(); it != row.extra->cend() && !row.odd; ++it)
             row.odd = isKeyRole(it.key());
     }
-    row.foldedSearch = foldCase(roleValue(row, SearchTextRole).toString());
+    const QString folded = foldCase(roleValue(row, SearchTextRole).toString());
+    if (folded != row.folded)
+        row.folded = keepText(folded);
 }
 
 int CalendarListModel::rowCount(const QModelIndex &parent) const
@@ -705,8 +910,7 @@ QMap<int, QVariant> CalendarListModel::itemData(const QModelIndex &index) const
         return roles;
     const Row &row = (*m_rows[size_t(index.row())]);
     for (int role : {int(Qt::CheckStateRole), int(RecordIIDRole), int(TitleRole), int(LocationRole),
-                     int(AccountRole), int(StateRole), int(StateKeyRole), int(TimeTextRole), int(TimeShownRole),
-                     int(SearchTextRole)}) {
+                     int(AccountRole), int(StateRole), int(StateKeyRole), int(TimeTextRole), int(SearchTextRole)}) {
         if (row.present & slotOf(role))
             roles.insert(role, roleValue(row, role));
     }
@@ -750,7 +954,7 @@ bool CalendarListModel::clearItemData(const QModelIndex &index)
     Row &row = (*m_rows[size_t(index.row())]);
     if (row.present == 0 && !row.extra)
         return true;
-    row = Row();
+    m_rows[size_t(index.row())] = std::make_unique<Row>();
     m_iids[size_t(index.row())] = kNoIid;
     emit dataChanged(index, index, {});
     return true;

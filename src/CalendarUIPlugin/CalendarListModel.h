@@ -5,9 +5,11 @@
 // plus a store of the whole records so that a row leads back to its record.
 
 #include "CalendarGlobal.h"
+#include "CalendarRecordPack.h"
 #include "CalendarTypes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QModelIndexList>
@@ -16,6 +18,7 @@
 #include <QMap>
 #include <QAbstractProxyModel>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <limits>
@@ -115,15 +118,25 @@ public:
     // QVariant. A row whose key roles hold values of another type than the
     // list writes (written from outside) has no plain keys: read its roles.
     bool hasPlainKeys(int row) const { return !m_rows[size_t(row)]->odd; }
-    const QString &accountKey(int row) const { return m_rows[size_t(row)]->account; }
-    const QString &stateKey(int row) const { return m_rows[size_t(row)]->state; }
+    const QString &accountKey(int row) const { return m_accounts.text(m_rows[size_t(row)]->account); }
+    const QString &stateKey(int row) const { return m_states.text(m_rows[size_t(row)]->state); }
     int stateKeyValue(int row) const { return m_rows[size_t(row)]->stateKey; }
     // The search text, case-folded code point by code point.
-    const QString &foldedSearchKey(int row) const { return m_rows[size_t(row)]->foldedSearch; }
+    QStringView foldedSearchKey(int row) const { return m_rows[size_t(row)]->folded; }
     const QString &timeTextKey(int row) const { return m_rows[size_t(row)]->timeText; }
 
     static QString foldCase(const QString &text);
     static QString stripSpaces(const QString &text);
+
+    // A pack of a read that goes on: its rows are built now and shown with
+    // the last pack, all at once, as one batch of the same records would
+    // be. The model owns the pack from here on.
+    void AddRecordChunk(CalendarRecordPack *pPack, bool bLast);
+    // Drops the rows of a read whose last pack will not come.
+    void DiscardPendingRecords();
+    bool HasPendingRecords() const { return !m_pending.empty(); }
+    // The iids of the store, in its order.
+    QList<int> GetAllIids() const;
 
 signals:
     void signCalendarExist(bool bHaveCalendar);
@@ -133,8 +146,6 @@ signals:
 private:
     struct RowValues
     {
-        QString title;
-        QString location;
         QString account;
         QString state;
         int stateKey = 0;
@@ -143,9 +154,26 @@ private:
         QString searchText;
     };
 
+    // Texts many rows share (accounts, state texts), kept once; 0 is the
+    // null text.
+    class TextTable
+    {
+    public:
+        TextTable() { m_texts.append(QString()); }
+        // The number of text, or -1 when the table is full.
+        int number(const QString &text, int limit);
+        const QString &text(int number) const { return m_texts.at(number); }
+
+    private:
+        QList<QString> m_texts;
+        QHash<QString, int> m_numbers;
+    };
+
     // One list row. The roles the list writes live in typed members, marked
-    // present bit by bit; anything else (other roles, other value types)
-    // goes to a side map that only rows written from outside carry.
+    // present bit by bit; title, location and search text come from the
+    // row's packed record. Anything else (other roles, other value types,
+    // texts written from outside) goes to a side map that only rows written
+    // from outside, and all-day rows for their shown time, carry.
     enum Slot : quint16 {
         SlotIid = 1 << 0,
         SlotTitle = 1 << 1,
@@ -154,39 +182,43 @@ private:
         SlotState = 1 << 4,
         SlotStateKey = 1 << 5,
         SlotTimeText = 1 << 6,
-        SlotTimeShown = 1 << 7,
         SlotSearch = 1 << 8,
         SlotCheck = 1 << 9
     };
     struct Row
     {
-        QString title;
-        QString location;
-        QString account;
-        QString state;
-        QString timeText;
-        QString shownTime;
-        QString searchText;
-        QString foldedSearch;
         std::unique_ptr<QMap<int, QVariant>> extra;
+        CalendarRecordRef record = nullptr;
+        QString timeText;
+        QStringView folded; // in m_texts
         int iid = 0;
         int stateKey = 0;
         int checkState = 0;
         quint16 present = 0;
+        quint16 account = 0;
+        quint8 state = 0;
         bool odd = false; // a key role is held in extra
     };
 
-    static bool isBuildable(const CalendarRecord &record);
+    static bool isBuildable(CalendarRecordRef record);
     // pending / done are the translated state texts, now the moment to compare with.
-    static RowValues computeRowValues(const CalendarRecord &record, const QString &pending, const QString &done,
+    static RowValues computeRowValues(CalendarRecordRef record, const QString &pending, const QString &done,
                                       const QDateTime &nowUtc);
-    static Row makeRow(int iid, const RowValues &values);
+    std::unique_ptr<Row> makeRow(CalendarRecordRef record, const RowValues &values);
+    // The rows of a pack, built and kept aside until they go in.
+    void buildPending(std::unique_ptr<CalendarRecordPack> pack);
+    void insertPending();
+    CalendarRecordRef keepRecord(const CalendarRecord &record);
+    QStringView keepText(const QString &text);
     int findStoredRecord(int iid) const;
 
     static int slotOf(int role);
+    // Title, location and search text of the row's record.
+    static QString recordText(CalendarRecordRef record, int role);
     QVariant roleValue(const Row &row, int role) const;
     // Stores value (invalid: removes) without telling; true when it changed.
     bool storeRole(Row &row, int role, const QVariant &value);
+    bool storeExtra(Row &row, int role, const QVariant &value);
     static void clearSlot(Row &row, int role);
     void refreshDerived(Row &row);
     void removeRowRange(int first, int count);
@@ -194,7 +226,25 @@ private:
     qint64 rowIid(int row) const { return m_iids[size_t(row)]; }
 
     QPointer<QAbstractProxyModel> m_sortFilterModel;
-    QList<CalendarRecord> m_records;
+
+    // The record store: packed records in store order, each with its iid.
+    struct Stored
+    {
+        int iid;
+        CalendarRecordRef record;
+    };
+    std::vector<Stored> m_store;
+    // Where the records and folded search texts live until the list is cleared.
+    std::vector<std::unique_ptr<CalendarRecordPack>> m_packs;
+    std::vector<QString> m_texts;
+    TextTable m_accounts;
+    TextTable m_states;
+
+    // A read in progress: its packs' rows and records, not shown yet.
+    std::vector<std::unique_ptr<Row>> m_pending;
+    std::vector<Stored> m_pendingStore;
+    std::vector<std::unique_ptr<CalendarRecordPack>> m_pendingPacks;
+    std::vector<QString> m_pendingTexts;
 
     // Each row on its own: removing rows moves pointers, not rows.
     std::vector<std::unique_ptr<Row>> m_rows;

@@ -5,6 +5,7 @@
 #include "CalendarListView.h"
 #include "CalendarLog.h"
 #include "CalendarMessageBox.h"
+#include "CalendarRecordPack.h"
 #include "CalendarUIThread.h"
 #include "SearchLineEdit.h"
 
@@ -145,7 +146,7 @@ void CCalendarUIList::initConnectSignalSlot()
         CAL_LOG_ARG_NULL();
         return;
     }
-    connect(m_pThread, &CCalendarUIThread::addAllRecords, this, &CCalendarUIList::onAddAllCalendar);
+    connect(m_pThread, &CCalendarUIThread::addRecordChunk, this, &CCalendarUIList::onAddRecordChunk);
     connect(m_pThread, &CCalendarUIThread::signalStopOperation, this, &CCalendarUIList::onStopThread);
     connect(m_pThread, &CCalendarUIThread::signalUpdateFail, this, &CCalendarUIList::onUpdateFail);
     connect(m_pThread, &CCalendarUIThread::signalRefind, this, &CCalendarUIList::onRefindCalendar);
@@ -325,6 +326,9 @@ void CCalendarUIList::beginReadCalendarThread()
 void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &records)
 {
     m_run.started(iOperation);
+    // Packs of an earlier read that never ended are not this read's.
+    if (iOperation == CCalendarUIThread::OP_READ && m_pListModel)
+        m_pListModel->DiscardPendingRecords();
     m_pThread->SetOperation(iOperation, 0, records, 0);
     m_pThread->start(QThread::InheritPriority);
     // No thread could be created: no finished() will come, so end the run
@@ -344,22 +348,45 @@ void CCalendarUIList::onAddAllCalendar(int enType, quintptr iData, int iGroupid,
     // The panel owns the batch from here on, whatever happens below.
     std::unique_ptr<QList<CalendarRecord>> batch(reinterpret_cast<QList<CalendarRecord> *>(iData));
     CALENDAR_HANDOVER_ACQUIRE(batch.get());
+    if (!batch) {
+        CAL_LOG_ARG_NULL();
+        return;
+    }
+    auto pack = std::make_unique<CalendarRecordPack>();
+    for (const CalendarRecord &record : std::as_const(*batch))
+        pack->Append(record);
+    onAddRecordChunk(enType, reinterpret_cast<quintptr>(pack.release()), iGroupid, true);
+}
+
+void CCalendarUIList::onAddRecordChunk(int enType, quintptr iChunk, int iGroupid, bool bLast)
+{
+    Q_UNUSED(enType)
+    Q_UNUSED(iGroupid)
+    // The panel owns the pack from here on, whatever happens below.
+    std::unique_ptr<CalendarRecordPack> pack(reinterpret_cast<CalendarRecordPack *>(iChunk));
+    CALENDAR_HANDOVER_ACQUIRE(pack.get());
     const CalendarListRunState::Actions actions = m_run.resultArrived();
     if (actions.testFlag(CalendarListRunState::Ignore))
         return;
-    if (!m_pListModel || !batch) {
+    if (!m_pListModel || !pack) {
         CAL_LOG_ARG_NULL();
         return;
     }
     if (actions.testFlag(CalendarListRunState::DropResult)) {
-        qCDebug(lcCalendarUI, "%s: %s: %s: batch of a stopped or superseded read dropped (%lld records)",
-                CalendarLog::now().constData(), __FILE__, __func__, static_cast<long long>(batch->size()));
+        qCDebug(lcCalendarUI, "%s: %s: %s: records of a stopped or superseded read dropped (%d records)",
+                CalendarLog::now().constData(), __FILE__, __func__, pack->Count());
+        m_pListModel->DiscardPendingRecords();
         return;
     }
-    // A batch is the phone's whole store: it never adds to rows already shown.
+    if (!bLast) {
+        m_pListModel->AddRecordChunk(pack.release(), false);
+        return;
+    }
+    CAL_LOG_SCOPE();
+    // A read is the phone's whole store: it never adds to rows already shown.
     if (m_pListModel->rowCount() > 0)
         m_pListModel->ClearAllCalendar();
-    m_pListModel->AddRecords(batch.get());
+    m_pListModel->AddRecordChunk(pack.release(), true);
     // Announce the first record of the list as it will be shown, by end time.
     sortProxy(Qt::AscendingOrder, false);
     FindCalendar(currentSearchText(), kSearchRoleOffset, false);
@@ -370,6 +397,9 @@ void CCalendarUIList::onRefindCalendar()
     CAL_LOG_SCOPE();
     if (m_run.signalArrived().testFlag(CalendarListRunState::Ignore))
         return;
+    // A read that stopped early sends no last pack: what it sent goes.
+    if (m_pListModel)
+        m_pListModel->DiscardPendingRecords();
     if (!m_pSearchEdit || !m_pListModel || !m_pListView) {
         CAL_LOG_ARG_NULL();
         return;

@@ -98,6 +98,7 @@ public slots:
     void onUpdateFail();
     void onNewCalendarContent();
     void onAddAllCalendar(int enType, quintptr iData, int iGroupid, int iCount);
+    void onAddRecordChunk(int enType, quintptr iChunk, int iGroupid, bool bLast);
     void onDeleteRecordsByID(int miid);
     void onDeleteRecords();
     void onDeleteResult(bool bSucess, int miid);

@@ -1,6 +1,7 @@
 #include "CalendarUILogic.h"
 
 #include "CalendarLog.h"
+#include "CalendarRecordPack.h"
 #include "CalendarTextCut.h"
 #include "CalendarUIThread.h"
 #include "CommonUtils.h"
@@ -14,6 +15,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 std::atomic<CCalendarUILogic *> CCalendarUILogic::s_pInstance{nullptr};
@@ -47,6 +49,19 @@ inline QString fromSdk(const KOVA_WCHAR *text)
     if (*text == 0xFEFF || *text == 0xFFFE)
         return QString::fromUtf16(text);
     return QString(reinterpret_cast<const QChar *>(text), qsizetype(std::char_traits<char16_t>::length(text)));
+}
+
+// The phone's text as fromSdk reads it, without a copy where it can be
+// taken as it is (scratch holds a decoded one).
+inline QStringView sdkView(const KOVA_WCHAR *text, QString &scratch)
+{
+    if (!text || !*text)
+        return QStringView();
+    if (*text == 0xFEFF || *text == 0xFFFE) {
+        scratch = fromSdk(text);
+        return scratch;
+    }
+    return QStringView(text);
 }
 
 inline QString fromAscii(const char *text)
@@ -533,15 +548,40 @@ QList<QByteArray> CCalendarUILogic::AsciiFieldNames(const QList<CalendarField> &
     return names;
 }
 
-void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, const char *field, const QString &fieldName,
-                                            OccurrenceMode mode, QList<CalendarRecordDetail> &out)
+namespace {
+
+// What the successful calls of one occurrence gave: the last call's type,
+// sub-type and parameter, and every value. The SDK's texts are freed here.
+struct OccurrenceValues
+{
+    int type = -1;
+    int subType = -1;
+    KOVA_WCHAR *param = nullptr;
+    std::vector<KOVA_WCHAR *> values;
+
+    void clear()
+    {
+        free(param);
+        param = nullptr;
+        for (KOVA_WCHAR *value : values)
+            free(value);
+        values.clear();
+    }
+    ~OccurrenceValues() { clear(); }
+};
+
+// Calls the phone for each occurrence of a field until it has none left,
+// and hands each occurrence to sink(values, last).
+template <typename Sink>
+void walkOccurrences(void *handle, bool isRecordSet, const char *field, Sink &&sink)
 {
     // Kept across calls within the field, as the device leaves them.
     int type = -1;
     int subType = -1;
     int emptyInARow = 0;
+    OccurrenceValues got;
     for (int occurrence = 0; occurrence < kMaxOccurrences; ++occurrence) {
-        CalendarRecordDetail detail;
+        got.clear();
         bool lastOccurrence = false;
         for (int index = 0;; ++index) {
             KOVA_WCHAR *param = nullptr;
@@ -551,24 +591,23 @@ void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, cons
                                        : KOVA_CalSrv_Record_GetValueByField(handle, field, occurrence, index, &type,
                                                                             &param, &value);
             if (rc == 0) {
-                detail.name = fieldName;
-                detail.type = type;
-                if (mode == OccurrenceMode::NonEmptyWithSubType)
-                    detail.subType = subType;
-                detail.param = fromSdk(param);
-                detail.values.append(fromSdk(value));
+                got.type = type;
+                got.subType = subType;
+                free(got.param);
+                got.param = param;
+                got.values.push_back(value);
+            } else {
+                free(param);
+                free(value);
             }
-            free(param);
-            free(value);
             if (rc == 0 && index + 1 < kMaxValuesPerOccurrence)
                 continue;
             lastOccurrence = rc == KOVA_ERR_NO_OCCURRENCE;
             break;
         }
 
-        const bool empty = detail.isEmpty();
-        if (mode == OccurrenceMode::Every || !empty)
-            out.append(std::move(detail));
+        const bool empty = got.values.empty();
+        sink(got);
         if (lastOccurrence)
             return;
         emptyInARow = empty ? emptyInARow + 1 : 0;
@@ -577,6 +616,41 @@ void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, cons
             return;
         }
     }
+}
+
+} // namespace
+
+void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, const char *field, const QString &fieldName,
+                                            OccurrenceMode mode, QList<CalendarRecordDetail> &out)
+{
+    walkOccurrences(handle, isRecordSet, field, [&](const OccurrenceValues &got) {
+        CalendarRecordDetail detail;
+        if (!got.values.empty()) {
+            detail.name = fieldName;
+            detail.type = got.type;
+            if (mode == OccurrenceMode::NonEmptyWithSubType)
+                detail.subType = got.subType;
+            detail.param = fromSdk(got.param);
+            detail.values.reserve(qsizetype(got.values.size()));
+            for (const KOVA_WCHAR *value : got.values)
+                detail.values.append(fromSdk(value));
+        }
+        if (mode == OccurrenceMode::Every || !detail.isEmpty())
+            out.append(std::move(detail));
+    });
+}
+
+void CCalendarUILogic::PackFieldOccurrences(void *set, const char *field, int fieldNumber, CalendarRecordPack &pack)
+{
+    walkOccurrences(set, true, field, [&](const OccurrenceValues &got) {
+        if (got.values.empty())
+            return;
+        QString scratch;
+        pack.BeginDetail(fieldNumber, got.type, got.subType, sdkView(got.param, scratch));
+        for (const KOVA_WCHAR *value : got.values)
+            pack.AddValue(sdkView(value, scratch));
+        pack.EndDetail();
+    });
 }
 
 int CCalendarUILogic::getRecordByFieldNameVcal(void *handle, bool isRecordSet, QString fieldName,

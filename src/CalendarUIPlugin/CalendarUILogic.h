@@ -16,6 +16,8 @@
 
 #include <atomic>
 
+class CalendarRecordPack;
+
 class CALENDARUI_EXPORT CCalendarUILogic : public QObject
 {
     Q_OBJECT
@@ -71,6 +73,9 @@ public:
     // field is the ASCII form of fieldName, converted once by the caller.
     static void ReadFieldOccurrences(void *handle, bool isRecordSet, const char *field, const QString &fieldName,
                                      OccurrenceMode mode, QList<CalendarRecordDetail> &out);
+    // As ReadFieldOccurrences with NonEmptyWithSubType over a record set,
+    // each detail written into pack under that field number.
+    static void PackFieldOccurrences(void *set, const char *field, int fieldNumber, CalendarRecordPack &pack);
     // The ASCII field names of a profile, for callers that read many records.
     static QList<QByteArray> AsciiFieldNames(const QList<CalendarField> &fields);
     // Release a handle (null does nothing) and clear it. A refused release is

@@ -1,6 +1,7 @@
 #include "CalendarUIThread.h"
 
 #include "CalendarLog.h"
+#include "CalendarRecordPack.h"
 #include "CalendarUILogic.h"
 #include "CommonUtils.h"
 
@@ -10,6 +11,8 @@
 #include <QMutexLocker>
 
 #include <iterator>
+#include <memory>
+#include <vector>
 
 std::atomic<CCalendarUIThread *> CCalendarUIThread::s_pInstance{nullptr};
 
@@ -17,6 +20,11 @@ namespace {
 
 // Deletions and additions restart the SDK transaction every this many records.
 constexpr int kDeleteBatch = 200;
+
+// A read hands its records over in packs of this many, so that the page
+// builds its rows while the phone is still read.
+constexpr std::size_t kChunkRecords = 1024;
+constexpr std::size_t kChunkBytesPerRecord = 320;
 
 inline bool mustEnd()
 {
@@ -217,40 +225,65 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
     timer.start();
     // Once per run, not per record.
     const QList<QByteArray> asciiNames = CCalendarUILogic::AsciiFieldNames(fields);
-    // Details are gathered here, then copied once at their exact size.
-    CalendarRecord scratch;
-    scratch.details.reserve(2 * fields.size());
+    std::vector<int> fieldNumbers;
+    fieldNumbers.reserve(size_t(fields.size()));
+    for (const CalendarField &field : fields)
+        fieldNumbers.push_back(CalendarRecordPack::FieldNumber(field.name));
+
+    // The page takes the records in packs while the phone is still read; a
+    // receiver of the whole list gets it at the end.
+    const bool packsWanted = isSignalConnected(QMetaMethod::fromSignal(&CCalendarUIThread::addRecordChunk));
+    const bool listWanted = isSignalConnected(QMetaMethod::fromSignal(&CCalendarUIThread::addAllRecords));
+    auto handOver = [&](std::unique_ptr<CalendarRecordPack> &pack, bool last) {
+        if (listWanted) {
+            for (int i = 0; i < pack->Count(); ++i)
+                list->append(CalendarRecordPack::Unpack(pack->At(i)));
+        }
+        if (packsWanted) {
+            CalendarRecordPack *handed = pack.release();
+            CALENDAR_HANDOVER_RELEASE(handed);
+            emit addRecordChunk(type, reinterpret_cast<quintptr>(handed), groupId, last);
+        }
+        pack = std::make_unique<CalendarRecordPack>();
+        pack->Reserve(kChunkRecords, kChunkRecords * kChunkBytesPerRecord);
+    };
+
+    auto pack = std::make_unique<CalendarRecordPack>();
+    pack->Reserve(kChunkRecords, kChunkRecords * kChunkBytesPerRecord);
     int count = 0;
     do {
         if (QCoreApplication::closingDown())
             break;
-        CalendarRecord record;
-        const int rc = KOVA_CalSrv_RecordSet_GetCurrentID(set, &record.iid);
+        int iid = -1;
+        const int rc = KOVA_CalSrv_RecordSet_GetCurrentID(set, &iid);
         if (rc != 0) {
             CAL_LOG_SDK_FAIL("KOVA_PBSrv_GetCurrentAddrRecordID", rc);
             break;
         }
-        scratch.details.clear();
+        pack->BeginRecord(iid);
         for (int i = 0; i < fields.size(); ++i)
-            readFieldOccurrences(set, true, asciiNames.at(i), fields.at(i).name, scratch);
-        record.details = QList<CalendarRecordDetail>(std::make_move_iterator(scratch.details.begin()),
-                                                     std::make_move_iterator(scratch.details.end()));
-        list->append(std::move(record));
+            CCalendarUILogic::PackFieldOccurrences(set, asciiNames.at(i).constData(), fieldNumbers[size_t(i)], *pack);
+        pack->EndRecord();
         if (m_bStop.load()) {
             emit signalRefind();
             return false;
         }
         ++count;
+        if (pack->Count() >= int(kChunkRecords) && !CommonUtils::IsShuttingDown())
+            handOver(pack, false);
     } while (KOVA_CalSrv_RecordSet_MoveNext(set) == 0);
     qCDebug(lcCalendarUI, "%s: %s: %d records read in %lld ms", CalendarLog::now().constData(), __func__, count,
             static_cast<long long>(timer.elapsed()));
 
     bool handedOver = false;
     if (!CommonUtils::IsShuttingDown()) {
+        handOver(pack, true);
         // Without a receiver nobody would take the list over.
-        handedOver = isSignalConnected(QMetaMethod::fromSignal(&CCalendarUIThread::addAllRecords));
-        CALENDAR_HANDOVER_RELEASE(list);
-        emit addAllRecords(type, reinterpret_cast<quintptr>(list), groupId, count);
+        handedOver = listWanted;
+        if (listWanted) {
+            CALENDAR_HANDOVER_RELEASE(list);
+            emit addAllRecords(type, reinterpret_cast<quintptr>(list), groupId, count);
+        }
     }
     emit signalRefind();
     return handedOver;

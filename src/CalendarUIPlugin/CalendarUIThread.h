@@ -46,6 +46,11 @@ signals:
     // iData is the address of a heap-allocated QList<CalendarRecord>; the
     // receiver owns it.
     void addAllRecords(int enType, quintptr iData, int iGroupid, int iCount);
+    // The same records in packs, while the read goes on: iChunk is the
+    // address of a heap-allocated CalendarRecordPack the receiver owns;
+    // bLast marks the read's last one (possibly empty). A read that stops
+    // early sends no last pack. Emitted only while connected.
+    void addRecordChunk(int enType, quintptr iChunk, int iGroupid, bool bLast);
     void delResult(bool, int);
     // One per record of an OP_ADD run, in work-list order: iIndex is the
     // record's position in the list, iNewId the phone's id (-1 on failure).

@@ -150,11 +150,10 @@ QSet<int> CCalendarUIUndo::listedIds() const
     QSet<int> ids;
     if (!m_pModel)
         return ids;
-    QList<CalendarRecord> records;
-    m_pModel->GetAllRecords(&records);
-    ids.reserve(records.size());
-    for (const CalendarRecord &record : std::as_const(records))
-        ids.insert(record.iid);
+    const QList<int> iids = m_pModel->GetAllIids();
+    ids.reserve(iids.size());
+    for (const int iid : iids)
+        ids.insert(iid);
     return ids;
 }
 
