@@ -52,25 +52,6 @@ bool keyLess(const QString &left, const QString &right)
     return QString::localeAwareCompare(left, right) < 0;
 }
 
-// The shape of a time text: its digits as '0'; empty when the text does not
-// qualify for packing (longer than 16 characters, or anything but ASCII
-// digits and punctuation).
-QString shapeOf(const QString &key)
-{
-    if (key.isEmpty() || key.size() > 16)
-        return QString();
-    QString shape(key.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key.at(i).unicode();
-        if (c >= '0' && c <= '9')
-            shape[i] = QLatin1Char('0');
-        else if (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
-            shape[i] = QChar(c);
-        else
-            return QString();
-    }
-    return shape;
-}
 } // namespace
 
 CalendarListFilterSoftModel::CalendarListFilterSoftModel(QObject *parent) : QAbstractProxyModel(parent) {}
@@ -185,6 +166,10 @@ void CalendarListFilterSoftModel::sortShown(int column, Qt::SortOrder order)
         ensureSortKeys();
         QAbstractItemModel *source = sourceModel();
         auto less = [this, source, column](int l, int r) { return lessRows(source, l, r, column); };
+        if (sortByPackedKeys(m_head, order)) {
+            dropSourceMap();
+            return;
+        }
         if (order == Qt::AscendingOrder)
             std::stable_sort(m_head.begin(), m_head.end(), less);
         else
@@ -203,6 +188,8 @@ void CalendarListFilterSoftModel::sortSourceRows(std::vector<int> &sourceRows) c
     QAbstractItemModel *source = sourceModel();
     if (m_sortColumn >= 0) {
         ensureSortKeys();
+        if (sortByPackedKeys(sourceRows, m_sortOrder))
+            return;
         auto less = [this, source](int l, int r) { return lessRows(source, l, r, m_sortColumn); };
         if (m_sortOrder == Qt::AscendingOrder)
             std::stable_sort(sourceRows.begin(), sourceRows.end(), less);
@@ -211,6 +198,45 @@ void CalendarListFilterSoftModel::sortSourceRows(std::vector<int> &sourceRows) c
     } else if (m_sortOrder != Qt::AscendingOrder) {
         std::stable_sort(sourceRows.begin(), sourceRows.end(), std::greater<int>());
     }
+}
+
+bool CalendarListFilterSoftModel::sortByPackedKeys(std::vector<int> &sourceRows, Qt::SortOrder order) const
+{
+    // Rows of one shape compare by their packed keys alone: sorted side by
+    // side, the place in the list breaking ties, as a stable sort would.
+    if (!m_listModel || sourceModel() != m_listModel)
+        return false;
+    struct Item
+    {
+        quint64 high;
+        quint64 low;
+        int place;
+        int row;
+    };
+    std::vector<Item> items;
+    items.reserve(sourceRows.size());
+    int shape = -1;
+    for (size_t i = 0; i < sourceRows.size(); ++i) {
+        const int row = sourceRows[i];
+        if (row < 0 || row >= m_packedKeys.size())
+            return false;
+        const PackedKey &key = m_packedKeys.at(row);
+        if (key.shape < 0 || (shape >= 0 && key.shape != shape))
+            return false;
+        shape = key.shape;
+        items.push_back({key.high, key.low, int(i), row});
+    }
+    const bool ascending = order == Qt::AscendingOrder;
+    std::sort(items.begin(), items.end(), [ascending](const Item &a, const Item &b) {
+        if (a.high != b.high)
+            return ascending ? a.high < b.high : a.high > b.high;
+        if (a.low != b.low)
+            return ascending ? a.low < b.low : a.low > b.low;
+        return a.place < b.place;
+    });
+    for (size_t i = 0; i < items.size(); ++i)
+        sourceRows[i] = items[i].row;
+    return true;
 }
 
 void CalendarListFilterSoftModel::insertSourceRows(const std::vector<int> &sourceRows)
@@ -337,14 +363,21 @@ void CalendarListFilterSoftModel::onRowsInserted(const QModelIndex &parent, int 
     for (int &row : m_head)
         row += row >= first ? count : 0;
     dropSourceMap();
+    const bool wasEmpty = shownCount() == 0;
     std::vector<int> accepted;
+    accepted.reserve(size_t(count));
+    // Nothing to filter by: every row passes (the usual case of a read).
+    const bool everyRow = m_listModel && m_accountFilter.isEmpty() && everyStatePasses() && m_words.isEmpty();
     for (int row = first; row <= last; ++row) {
-        if (filterAcceptsRow(row, QModelIndex()))
+        if (everyRow || filterAcceptsRow(row, QModelIndex()))
             accepted.push_back(row);
     }
     // A batch goes in in sort order among itself, placed by its source rows.
     sortSourceRows(accepted);
     insertSourceRows(accepted);
+    // A sorted batch into an empty list is the whole list in order.
+    if (wasEmpty && m_sortColumn >= 0)
+        m_knownOrdered = true;
 }
 
 void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
@@ -733,7 +766,7 @@ bool CalendarListFilterSoftModel::lessThan(const QModelIndex &source_left, const
             // Same shape: the packed characters compare as the texts do.
             if (a.shape >= 0 && a.shape == b.shape)
                 return a.high < b.high || (a.high == b.high && a.low < b.low);
-            return keyLess(m_sortKeys.at(l), m_sortKeys.at(r));
+            return keyLess(sortKeyText(l), sortKeyText(r));
         }
     }
     return keyLess(CalendarListModel::stripSpaces(source_left.data(TimeTextRole).toString()),
@@ -748,7 +781,7 @@ bool CalendarListFilterSoftModel::lessRows(QAbstractItemModel *source, int left,
         const PackedKey &b = m_packedKeys.at(right);
         if (a.shape >= 0 && a.shape == b.shape)
             return a.high < b.high || (a.high == b.high && a.low < b.low);
-        return keyLess(m_sortKeys.at(left), m_sortKeys.at(right));
+        return keyLess(sortKeyText(left), sortKeyText(right));
     }
     return lessThan(source->index(left, column), source->index(right, column));
 }
@@ -758,6 +791,19 @@ bool CalendarListFilterSoftModel::isOrdered(int column, Qt::SortOrder order) con
     const int rows = rowCount();
     if (rows < 2)
         return true;
+    if (m_listModel && sourceModel() == m_listModel) {
+        ensureSortKeys();
+        QAbstractItemModel *source = sourceModel();
+        for (int row = 1; row < rows; ++row) {
+            const int previous = shownAt(row - 1);
+            const int current = shownAt(row);
+            // Out of order exactly when the stable sort would swap the pair.
+            if (order == Qt::AscendingOrder ? lessRows(source, current, previous, column)
+                                            : lessRows(source, previous, current, column))
+                return false;
+        }
+        return true;
+    }
     QModelIndex previous = mapToSource(index(0, column));
     for (int row = 1; row < rows; ++row) {
         const QModelIndex current = mapToSource(index(row, column));
@@ -779,29 +825,39 @@ void CalendarListFilterSoftModel::ensureSortKeys() const
     const int rows = m_listModel ? m_listModel->rowCount() : 0;
     m_sortKeys.reserve(rows);
     m_packedKeys.reserve(rows);
-    QHash<QString, int> shapes;
     for (int row = 0; row < rows; ++row) {
-        const QString key = CalendarListModel::stripSpaces(
-            m_listModel->hasPlainKeys(row) ? m_listModel->timeTextKey(row)
-                                           : m_listModel->index(row, 0).data(TimeTextRole).toString());
-        PackedKey packed;
-        const QString shape = shapeOf(key);
-        if (!shape.isEmpty()) {
-            packed.shape = shapes.value(shape, shapes.size());
-            if (packed.shape == shapes.size())
-                shapes.insert(shape, packed.shape);
-            // Big-endian: the first character is the most significant byte.
-            for (qsizetype i = 0; i < 16; ++i) {
-                const quint64 c = i < key.size() ? quint64(key.at(i).unicode()) : 0;
-                if (i < 8)
-                    packed.high |= c << (8 * (7 - i));
-                else
-                    packed.low |= c << (8 * (15 - i));
-            }
+        // The list packs its rows' keys as it builds them; other values are
+        // packed the same way here (one table of shapes for both).
+        CalendarListModel::TimeKey key;
+        QString text;
+        if (m_listModel->hasPlainKeys(row)) {
+            key = m_listModel->timeKey(row);
+        } else {
+            text = m_listModel->index(row, 0).data(TimeTextRole).toString();
+            key = m_listModel->packTimeKey(text);
         }
-        m_sortKeys.append(key);
+        PackedKey packed;
+        if (key.shape >= 0) {
+            packed.high = key.high;
+            packed.low = key.low;
+            packed.shape = key.shape;
+        }
+        // The text is kept only where the packed key does not hold it.
+        m_sortKeys.append(key.shape >= 0 ? QString() : CalendarListModel::stripSpaces(text));
         m_packedKeys.append(packed);
     }
+}
+
+QString CalendarListFilterSoftModel::sortKeyText(int sourceRow) const
+{
+    const PackedKey &packed = m_packedKeys.at(sourceRow);
+    if (packed.shape < 0 || !m_listModel)
+        return m_sortKeys.at(sourceRow);
+    CalendarListModel::TimeKey key;
+    key.high = packed.high;
+    key.low = packed.low;
+    key.shape = packed.shape;
+    return CalendarListModel::stripSpaces(m_listModel->unpackTimeKey(key));
 }
 
 void CalendarListFilterSoftModel::sort(int column, Qt::SortOrder order)

@@ -112,6 +112,9 @@ private:
     void insertSourceRows(const std::vector<int> &sourceRows);
     // In sort order (stable), as rows that come in together are placed.
     void sortSourceRows(std::vector<int> &sourceRows) const;
+    // The fast way when every row has a packed key of one shape; false
+    // (rows untouched) otherwise.
+    bool sortByPackedKeys(std::vector<int> &sourceRows, Qt::SortOrder order) const;
     void sortShown(int column, Qt::SortOrder order);
 
     void onRowsInserted(const QModelIndex &parent, int first, int last);
@@ -172,8 +175,11 @@ private:
     void invalidateSortKeys();
     mutable bool m_sortKeysValid = false;
     mutable int m_sortKeyRemovals = 0; // removals applied to the keys since they were built
+    // The text only where it could not be packed (null otherwise).
     mutable QList<QString> m_sortKeys;
     mutable QList<PackedKey> m_packedKeys;
+    // The key text of a source row, also when only its packed form is kept.
+    QString sortKeyText(int sourceRow) const;
     QList<QMetaObject::Connection> m_sourceConnections;
 
     bool m_knownOrdered = false; // the shown rows are in sort order

@@ -225,7 +225,7 @@ std::unique_ptr<CalendarListModel::Row> CalendarListModel::makeRow(CalendarRecor
     auto row = std::make_unique<Row>();
     row->record = record;
     row->iid = CalendarRecordPack::Iid(record);
-    row->timeText = values.timeText;
+    row->timeKey = packTimeKey(values.timeText);
     row->stateKey = values.stateKey;
     row->checkState = Qt::Unchecked;
     row->present = SlotIid | SlotTitle | SlotLocation | SlotTimeText | SlotStateKey | SlotSearch | SlotCheck |
@@ -244,7 +244,10 @@ std::unique_ptr<CalendarListModel::Row> CalendarListModel::makeRow(CalendarRecor
     // Only all-day rows carry a shown time.
     if (!values.shownTime.isEmpty())
         storeExtra(*row, TimeShownRole, values.shownTime);
-    row->odd = account < 0 || state < 0;
+    const bool timeOdd = row->timeKey.shape < 0 && !values.timeText.isNull();
+    if (timeOdd)
+        storeExtra(*row, TimeTextRole, values.timeText);
+    row->odd = account < 0 || state < 0 || timeOdd;
     return row;
 }
 
@@ -717,12 +720,6 @@ bool isIntSlot(int role)
     return role == RecordIIDRole || role == StateKeyRole || role == Qt::CheckStateRole;
 }
 
-// Texts of the packed record; shown while their bit is set.
-bool isRecordText(int role)
-{
-    return role == TitleRole || role == LocationRole || role == SearchTextRole;
-}
-
 bool isKeyRole(int role)
 {
     return role == RecordIIDRole || role == AccountRole || role == StateRole || role == StateKeyRole ||
@@ -730,6 +727,63 @@ bool isKeyRole(int role)
 }
 
 } // namespace
+
+CalendarListModel::TimeKey CalendarListModel::packTimeKey(const QString &text) const
+{
+    TimeKey key;
+    const qsizetype n = text.size();
+    if (n == 0 || n > qsizetype(std::size(TimeShape().pattern)))
+        return key;
+    TimeShape shape;
+    shape.length = int(n);
+    int packed = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool digit = c >= '0' && c <= '9';
+        if (c == u' ') {
+            shape.pattern[i] = c;
+            continue;
+        }
+        // At most 16 packed characters, ASCII digits and punctuation.
+        if (packed == 16 || !(digit || (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))))
+            return TimeKey();
+        shape.pattern[i] = digit ? u'0' : c;
+        // Big-endian: the first character is the most significant byte.
+        (packed < 8 ? key.high : key.low) |= quint64(c) << (8 * (7 - (packed & 7)));
+        ++packed;
+    }
+    if (packed == 0)
+        return TimeKey();
+    for (size_t s = 0; s < m_timeShapes.size(); ++s) {
+        const TimeShape &seen = m_timeShapes[s];
+        if (seen.length == shape.length && std::equal(seen.pattern, seen.pattern + n, shape.pattern)) {
+            key.shape = int(s);
+            return key;
+        }
+    }
+    key.shape = int(m_timeShapes.size());
+    m_timeShapes.push_back(shape);
+    return key;
+}
+
+QString CalendarListModel::unpackTimeKey(const TimeKey &key) const
+{
+    if (key.shape < 0)
+        return QString();
+    const TimeShape &shape = m_timeShapes[size_t(key.shape)];
+    QString text(shape.length, Qt::Uninitialized);
+    QChar *out = text.data();
+    int packed = 0;
+    for (int i = 0; i < shape.length; ++i) {
+        if (shape.pattern[i] == u' ') {
+            out[i] = QLatin1Char(' ');
+            continue;
+        }
+        out[i] = QChar(char16_t(((packed < 8 ? key.high : key.low) >> (8 * (7 - (packed & 7)))) & 0xff));
+        ++packed;
+    }
+    return text;
+}
 
 QVariant CalendarListModel::roleValue(const Row &row, int role) const
 {
@@ -755,7 +809,7 @@ QVariant CalendarListModel::roleValue(const Row &row, int role) const
     case StateRole:
         return m_states.text(row.state);
     case TimeTextRole:
-        return row.timeText;
+        return unpackTimeKey(row.timeKey);
     default:
         return row.record ? recordText(row.record, role) : QString();
     }
@@ -784,7 +838,7 @@ void CalendarListModel::clearSlot(Row &row, int role)
         row.state = 0;
         break;
     case TimeTextRole:
-        row.timeText = QString();
+        row.timeKey = TimeKey();
         break;
     default:
         break;
@@ -822,7 +876,14 @@ bool CalendarListModel::storeRole(Row &row, int role, const QVariant &value)
         } else {
             const QString &v = *static_cast<const QString *>(value.constData());
             if (role == TimeTextRole) {
-                row.timeText = v;
+                const TimeKey key = packTimeKey(v);
+                if (key.shape < 0 && !v.isNull()) {
+                    changed = storeExtra(row, role, value);
+                    if (changed)
+                        refreshDerived(row);
+                    return changed;
+                }
+                row.timeKey = key;
             } else if (role == AccountRole || role == StateRole) {
                 const int number = role == AccountRole ? m_accounts.number(v, kAccountLimit)
                                                        : m_states.number(v, kStateLimit);

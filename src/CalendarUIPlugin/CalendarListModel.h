@@ -123,7 +123,21 @@ public:
     int stateKeyValue(int row) const { return m_rows[size_t(row)]->stateKey; }
     // The search text, case-folded code point by code point.
     QStringView foldedSearchKey(int row) const { return m_rows[size_t(row)]->folded; }
-    const QString &timeTextKey(int row) const { return m_rows[size_t(row)]->timeText; }
+
+    // The end time as the proxy orders by it: its characters but the spaces,
+    // a byte each, in two numbers, and its shape (digits as '0', the rest as
+    // it is). Texts of one shape compare by the numbers alone. Shape -1: no
+    // text (the typed role), or one that does not pack.
+    struct TimeKey
+    {
+        quint64 high = 0;
+        quint64 low = 0;
+        int shape = -1;
+    };
+    const TimeKey &timeKey(int row) const { return m_rows[size_t(row)]->timeKey; }
+    QString timeTextKey(int row) const { return unpackTimeKey(m_rows[size_t(row)]->timeKey); }
+    TimeKey packTimeKey(const QString &text) const;
+    QString unpackTimeKey(const TimeKey &key) const;
 
     static QString foldCase(const QString &text);
     static QString stripSpaces(const QString &text);
@@ -189,7 +203,7 @@ private:
     {
         std::unique_ptr<QMap<int, QVariant>> extra;
         CalendarRecordRef record = nullptr;
-        QString timeText;
+        TimeKey timeKey;
         QStringView folded; // in m_texts
         int iid = 0;
         int stateKey = 0;
@@ -239,6 +253,13 @@ private:
     std::vector<QString> m_texts;
     TextTable m_accounts;
     TextTable m_states;
+    // The shapes of the time texts seen; a list has one or two.
+    struct TimeShape
+    {
+        char16_t pattern[32];
+        int length;
+    };
+    mutable std::vector<TimeShape> m_timeShapes;
 
     // A read in progress: its packs' rows and records, not shown yet.
     std::vector<std::unique_ptr<Row>> m_pending;
