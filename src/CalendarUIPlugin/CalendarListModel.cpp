@@ -115,19 +115,39 @@ const RowFields &rowFields()
 }
 } // namespace
 
+// "yyyy-MM-dd" as QDate::toString gives it, written by hand for the
+// four-digit years (many thousand rows are built at a time).
+QString CalendarListModel::dayText(const QDate &date)
+{
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    const int month = date.month();
+    const int day = date.day();
+    const char16_t text[10] = {char16_t(u'0' + year / 1000),     char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),  char16_t(u'0' + year % 10),
+                               u'-',                             char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),      u'-',
+                               char16_t(u'0' + day / 10),        char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
 int CalendarListModel::TextTable::number(const QString &text, int limit)
 {
     if (text.isNull())
         return 0;
+    // Rows after one another mostly share their texts.
+    if (m_last > 0 && m_texts.at(m_last) == text)
+        return m_last;
     const auto it = m_numbers.constFind(text);
     if (it != m_numbers.cend())
-        return it.value();
+        return m_last = it.value();
     if (m_texts.size() >= limit)
         return -1;
     const int n = int(m_texts.size());
     m_texts.append(text);
     m_numbers.insert(text, n);
-    return n;
+    return m_last = n;
 }
 
 bool CalendarListModel::isBuildable(CalendarRecordRef record)
@@ -205,9 +225,8 @@ CalendarListModel::RowValues CalendarListModel::computeRowValues(CalendarRecordR
             QDate localDate;
             QTime localTime;
             CommonUtils::UtcToLocal(endUtc.date(), endUtc.time(), localDate, localTime);
-            values.timeText =
-                localDate.toString(QStringLiteral("yyyy-MM-dd")) + QTime(0, 0).toString(QStringLiteral(" hh:mm"));
-            values.shownTime = localDate.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+            values.timeText = dayText(localDate) + QLatin1String(" 00:00");
+            values.shownTime = dayText(localDate.addDays(-1));
         }
     } else {
         values.timeText = CommonUtils::GetDateTimeStringFromString(endText);
@@ -263,6 +282,7 @@ CalendarRecordRef CalendarListModel::keepRecord(const CalendarRecord &record)
 {
     auto pack = std::make_unique<CalendarRecordPack>();
     pack->Append(record);
+    pack->Squeeze();
     const CalendarRecordRef ref = pack->At(0);
     m_packs.push_back(std::move(pack));
     return ref;
@@ -374,6 +394,7 @@ void CalendarListModel::AddRecords(QList<CalendarRecord> *pRecords)
     auto pack = std::make_unique<CalendarRecordPack>();
     for (const CalendarRecord &record : std::as_const(*pRecords))
         pack->Append(record);
+    pack->Squeeze();
     DiscardPendingRecords();
     buildPending(std::move(pack));
     insertPending();

@@ -181,6 +181,7 @@ private:
     private:
         QList<QString> m_texts;
         QHash<QString, int> m_numbers;
+        int m_last = 0;
     };
 
     // One list row. The roles the list writes live in typed members, marked
@@ -215,6 +216,7 @@ private:
     };
 
     static bool isBuildable(CalendarRecordRef record);
+    static QString dayText(const QDate &date);
     // pending / done are the translated state texts, now the moment to compare with.
     static RowValues computeRowValues(CalendarRecordRef record, const QString &pending, const QString &done,
                                       const QDateTime &nowUtc);

@@ -5,7 +5,9 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 // A record: iid, then its details, then a 0. A detail: field number + 1,
 // type, sub-type, the parameter, then each value as length + 1 and its
@@ -99,20 +101,53 @@ QString CalendarRecordPack::FieldName(int number)
     return table.names.value(number);
 }
 
+CalendarRecordPack::~CalendarRecordPack()
+{
+    std::free(m_bytes);
+}
+
+void CalendarRecordPack::grow(std::size_t n)
+{
+    std::size_t capacity = m_capacity ? m_capacity : 256;
+    while (capacity < m_size + n)
+        capacity *= 2;
+    auto *bytes = static_cast<std::uint8_t *>(std::realloc(m_bytes, capacity));
+    if (!bytes)
+        throw std::bad_alloc();
+    m_bytes = bytes;
+    m_capacity = capacity;
+}
+
 void CalendarRecordPack::Reserve(std::size_t records, std::size_t bytes)
 {
     m_starts.reserve(records);
     m_iids.reserve(records);
-    m_bytes.reserve(bytes);
+    if (bytes > m_capacity)
+        grow(bytes - m_size);
+}
+
+void CalendarRecordPack::Squeeze()
+{
+    if (m_size == m_capacity || m_size == 0)
+        return;
+    if (auto *bytes = static_cast<std::uint8_t *>(std::realloc(m_bytes, m_size))) {
+        m_bytes = bytes;
+        m_capacity = m_size;
+    }
+    m_starts.shrink_to_fit();
+    m_iids.shrink_to_fit();
 }
 
 void CalendarRecordPack::putNumber(std::uint32_t value)
 {
+    std::uint8_t *d = room(5);
+    std::uint8_t *const begin = d;
     while (value >= 0x80) {
-        m_bytes.push_back(std::uint8_t(value | 0x80));
+        *d++ = std::uint8_t(value | 0x80);
         value >>= 7;
     }
-    m_bytes.push_back(std::uint8_t(value));
+    *d++ = std::uint8_t(value);
+    m_size += std::size_t(d - begin);
 }
 
 void CalendarRecordPack::putSigned(int value)
@@ -147,9 +182,8 @@ void CalendarRecordPack::putText(QStringView text, std::uint32_t lengthBias)
     const char16_t *s = text.utf16();
     const std::size_t length = encodedLength(s, n);
     putNumber(std::uint32_t(length) + lengthBias);
-    const std::size_t at = m_bytes.size();
-    m_bytes.resize(at + length);
-    std::uint8_t *d = m_bytes.data() + at;
+    std::uint8_t *d = room(length);
+    m_size += length;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
@@ -175,7 +209,7 @@ void CalendarRecordPack::putText(QStringView text, std::uint32_t lengthBias)
 
 void CalendarRecordPack::BeginRecord(int iid)
 {
-    m_starts.push_back(std::uint32_t(m_bytes.size()));
+    m_starts.push_back(std::uint32_t(m_size));
     m_iids.push_back(iid);
     putSigned(iid);
 }
@@ -196,12 +230,12 @@ void CalendarRecordPack::AddValue(QStringView value)
 
 void CalendarRecordPack::EndDetail()
 {
-    m_bytes.push_back(0);
+    putByte(0);
 }
 
 void CalendarRecordPack::EndRecord()
 {
-    m_bytes.push_back(0);
+    putByte(0);
 }
 
 void CalendarRecordPack::Append(const CalendarRecord &record)

@@ -26,6 +26,7 @@ class CALENDARUI_EXPORT CalendarRecordPack
 {
 public:
     CalendarRecordPack() = default;
+    ~CalendarRecordPack();
     CalendarRecordPack(const CalendarRecordPack &) = delete;
     CalendarRecordPack &operator=(const CalendarRecordPack &) = delete;
 
@@ -34,6 +35,8 @@ public:
     static QString FieldName(int number);
 
     void Reserve(std::size_t records, std::size_t bytes);
+    // Gives back the room reserved beyond what was written.
+    void Squeeze();
     void Append(const CalendarRecord &record);
 
     // Writing a record field by field (the worker, without building a
@@ -48,9 +51,9 @@ public:
     bool IsEmpty() const { return m_starts.empty(); }
     // Valid until the pack is destroyed, once every record is written (the
     // buffer no longer grows).
-    CalendarRecordRef At(int index) const { return m_bytes.data() + m_starts[std::size_t(index)]; }
+    CalendarRecordRef At(int index) const { return m_bytes + m_starts[std::size_t(index)]; }
     int IidAt(int index) const { return m_iids[std::size_t(index)]; }
-    std::size_t ByteSize() const { return m_bytes.size(); }
+    std::size_t ByteSize() const { return m_size; }
 
     static int Iid(CalendarRecordRef record);
     static CalendarRecord Unpack(CalendarRecordRef record);
@@ -78,11 +81,23 @@ public:
     };
 
 private:
+    // Room for n more bytes; the caller writes them and moves m_size on.
+    std::uint8_t *room(std::size_t n)
+    {
+        if (m_size + n > m_capacity)
+            grow(n);
+        return m_bytes + m_size;
+    }
+    void grow(std::size_t n);
+    void putByte(std::uint8_t byte) { *room(1) = byte, ++m_size; }
     void putNumber(std::uint32_t value);
     void putSigned(int value);
     void putText(QStringView text, std::uint32_t lengthBias);
 
-    std::vector<std::uint8_t> m_bytes;
+    // Not a vector: the bytes are written once, so no room is zero-filled first.
+    std::uint8_t *m_bytes = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     std::vector<std::uint32_t> m_starts;
     std::vector<int> m_iids;
 };

@@ -12,10 +12,10 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <cstdlib>
-#include <vector>
 #include <string>
 
 std::atomic<CCalendarUILogic *> CCalendarUILogic::s_pInstance{nullptr};
@@ -557,7 +557,8 @@ struct OccurrenceValues
     int type = -1;
     int subType = -1;
     KOVA_WCHAR *param = nullptr;
-    std::vector<KOVA_WCHAR *> values;
+    // An occurrence holds one value or a few: no allocation for those.
+    QVarLengthArray<KOVA_WCHAR *, 8> values;
 
     void clear()
     {
@@ -606,8 +607,9 @@ void walkOccurrences(void *handle, bool isRecordSet, const char *field, Sink &&s
             break;
         }
 
-        const bool empty = got.values.empty();
+        const bool empty = got.values.isEmpty();
         sink(got);
+        got.clear();
         if (lastOccurrence)
             return;
         emptyInARow = empty ? emptyInARow + 1 : 0;
@@ -625,13 +627,13 @@ void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, cons
 {
     walkOccurrences(handle, isRecordSet, field, [&](const OccurrenceValues &got) {
         CalendarRecordDetail detail;
-        if (!got.values.empty()) {
+        if (!got.values.isEmpty()) {
             detail.name = fieldName;
             detail.type = got.type;
             if (mode == OccurrenceMode::NonEmptyWithSubType)
                 detail.subType = got.subType;
             detail.param = fromSdk(got.param);
-            detail.values.reserve(qsizetype(got.values.size()));
+            detail.values.reserve(got.values.size());
             for (const KOVA_WCHAR *value : got.values)
                 detail.values.append(fromSdk(value));
         }
@@ -643,7 +645,7 @@ void CCalendarUILogic::ReadFieldOccurrences(void *handle, bool isRecordSet, cons
 void CCalendarUILogic::PackFieldOccurrences(void *set, const char *field, int fieldNumber, CalendarRecordPack &pack)
 {
     walkOccurrences(set, true, field, [&](const OccurrenceValues &got) {
-        if (got.values.empty())
+        if (got.values.isEmpty())
             return;
         QString scratch;
         pack.BeginDetail(fieldNumber, got.type, got.subType, sdkView(got.param, scratch));

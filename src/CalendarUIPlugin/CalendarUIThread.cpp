@@ -24,7 +24,7 @@ constexpr int kDeleteBatch = 200;
 // A read hands its records over in packs of this many, so that the page
 // builds its rows while the phone is still read.
 constexpr std::size_t kChunkRecords = 1024;
-constexpr std::size_t kChunkBytesPerRecord = 320;
+constexpr std::size_t kChunkBytesPerRecord = 192;
 
 inline bool mustEnd()
 {
@@ -240,6 +240,7 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
                 list->append(CalendarRecordPack::Unpack(pack->At(i)));
         }
         if (packsWanted) {
+            pack->Squeeze();
             CalendarRecordPack *handed = pack.release();
             CALENDAR_HANDOVER_RELEASE(handed);
             emit addRecordChunk(type, reinterpret_cast<quintptr>(handed), groupId, last);

@@ -115,6 +115,19 @@ QString CommonUtils::GetDateTimeStringFromString(const QString &text)
     if (!UtcToLocal(QDate(s.year, s.month, s.day), QTime(s.hour, s.minute, s.second), d, t) || !d.isValid() ||
         !t.isValid())
         return QString();
+    const int y = d.year();
+    if (y >= 1 && y <= 9999) {
+        // The common case by hand: this runs for every row of a list.
+        const char16_t text[16] = {char16_t(u'0' + y / 1000),          char16_t(u'0' + y / 100 % 10),
+                                   char16_t(u'0' + y / 10 % 10),       char16_t(u'0' + y % 10),
+                                   u'-',                               char16_t(u'0' + d.month() / 10),
+                                   char16_t(u'0' + d.month() % 10),    u'-',
+                                   char16_t(u'0' + d.day() / 10),      char16_t(u'0' + d.day() % 10),
+                                   u' ',                               char16_t(u'0' + t.hour() / 10),
+                                   char16_t(u'0' + t.hour() % 10),     u':',
+                                   char16_t(u'0' + t.minute() / 10),   char16_t(u'0' + t.minute() % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 16);
+    }
     // Local time can leave the four-digit years at both ends (0001-01-01 west of UTC).
     char buf[40];
     const int year = d.year();
