@@ -5,6 +5,8 @@
 #include "Change.h"
 #include "PluginText.h"
 
+#include "CalendarRecordPack.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +72,11 @@ private slots:
     void burstDeletionLeavesWhatOneByOneLeaves();
     void writesFollowItemRules_data();
     void writesFollowItemRules();
+    void packsLoadAsOneBatch_data();
+    void packsLoadAsOneBatch();
+    void unfinishedReadShowsNothing();
+    void timeTextsReadBackAsWritten_data();
+    void timeTextsReadBackAsWritten();
 };
 
 void TestListModel::rowValues_data()
@@ -533,6 +540,150 @@ void TestListModel::writesFollowItemRules()
     QCOMPARE(list.model->FindRowByIID(1), role == RecordIIDRole ? -1 : 0);
     list.proxy->setFilterRegExp(QString());
     QCOMPARE(list.proxy->rowCount(), 2);
+}
+
+namespace {
+// Records of every kind a row is built from, for the pack tests.
+QList<CalendarRecord> mixedRecords()
+{
+    QList<CalendarRecord> records;
+    const QDateTime base(QDate(2011, 3, 27), QTime(0, 30), Qt::UTC);
+    for (int i = 0; i < 40; ++i) {
+        CalendarRecord r = entry(100 + i, QStringLiteral("Entry %1 \u0e1b\u0e23\u0e30\u0e0a\u0e38\u0e21").arg(i),
+                                 i % 3 ? QStringLiteral("Room %1").arg(i % 5) : QString(),
+                                 i % 4 ? QStringLiteral("Work") : QStringLiteral("x@y"),
+                                 i % 9 ? stamp(base.addSecs(qint64(i) * 86400 * 5 - 3600 * (i % 7))) : QString());
+        if (i % 6 == 0)
+            r.details.append(field(QStringLiteral("allday"), {QStringLiteral("1")}));
+        if (i % 10 == 3)
+            r.details.append(field(QStringLiteral("title"), {QStringLiteral("second title")}));
+        records << r;
+    }
+    records.insert(7, CalendarRecord()); // never a row
+    return records;
+}
+
+// Everything a view or the page can read of the model.
+QStringList modelState(CalendarListModel *model)
+{
+    QStringList state;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QMap<int, QVariant> roles = model->itemData(model->index(row, 0));
+        QStringList cells;
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+            cells << QStringLiteral("%1=%2:%3").arg(it.key()).arg(it.value().typeName(), it.value().toString());
+        cells << QStringLiteral("key=%1").arg(model->foldedSearchKey(row).toString());
+        state << cells.join(QLatin1Char('|'));
+    }
+    QList<CalendarRecord> stored;
+    model->GetAllRecords(&stored);
+    for (const CalendarRecord &r : std::as_const(stored))
+        state << QStringLiteral("stored %1 %2").arg(r.iid).arg(r.details.size());
+    return state;
+}
+} // namespace
+
+void TestListModel::packsLoadAsOneBatch_data()
+{
+    QTest::addColumn<QList<int>>("packSizes"); // the last pack takes the rest
+    QTest::newRow("one pack") << QList<int>{};
+    QTest::newRow("a pack per record") << QList<int>(41, 1);
+    QTest::newRow("uneven packs") << QList<int>{3, 17, 1, 9};
+    QTest::newRow("everything before an empty last pack") << QList<int>{41};
+}
+
+// A read handed over in packs shows what one batch of the same records shows,
+// in one insertion, with the same signals.
+void TestListModel::packsLoadAsOneBatch()
+{
+    QFETCH(QList<int>, packSizes);
+    const QList<CalendarRecord> records = mixedRecords();
+    List batch;
+    Recorder batchEvents(batch.model);
+    batch.load(records);
+
+    List packed;
+    Recorder packedEvents(packed.model);
+    QSignalSpy inserted(packed.model, &QAbstractItemModel::rowsInserted);
+    int next = 0;
+    for (int size : std::as_const(packSizes)) {
+        auto *pack = new CalendarRecordPack;
+        for (int i = 0; i < size && next < records.size(); ++i)
+            pack->Append(records.at(next++));
+        packed.model->AddRecordChunk(pack, false);
+        QCOMPARE(packed.model->rowCount(), 0); // nothing shown before the last pack
+    }
+    auto *last = new CalendarRecordPack;
+    while (next < records.size())
+        last->Append(records.at(next++));
+    packed.model->AddRecordChunk(last, true);
+
+    QCOMPARE(inserted.size(), 1);
+    QVERIFY(!packed.model->HasPendingRecords());
+    QCOMPARE(modelState(packed.model), modelState(batch.model));
+    QCOMPARE(packedEvents.events, batchEvents.events);
+    // The search key the proxy scans is the row's search text, folded.
+    for (int row = 0; row < packed.model->rowCount(); ++row)
+        QCOMPARE(packed.model->foldedSearchKey(row).toString(),
+                 CalendarListModel::foldCase(packed.model->index(row, 0).data(SearchTextRole).toString()));
+    batch.proxy->sort(0, Qt::AscendingOrder);
+    packed.proxy->sort(0, Qt::AscendingOrder);
+    QCOMPARE(packed.shown(), batch.shown());
+}
+
+// Packs of a read that stopped before its last one never show, and do not
+// join the next read.
+void TestListModel::unfinishedReadShowsNothing()
+{
+    List list;
+    list.load({entry(1, "a")});
+    auto *stopped = new CalendarRecordPack;
+    stopped->Append(entry(2, "b"));
+    list.model->AddRecordChunk(stopped, false);
+    QVERIFY(list.model->HasPendingRecords());
+    list.model->DiscardPendingRecords();
+    QCOMPARE(list.rows(), QList<int>({1}));
+
+    list.model->ClearAllCalendar();
+    auto *next = new CalendarRecordPack;
+    next->Append(entry(3, "c"));
+    list.model->AddRecordChunk(next, true);
+    QCOMPARE(list.rows(), QList<int>({3}));
+    QCOMPARE(list.model->GetAllIids(), QList<int>({3}));
+}
+
+void TestListModel::timeTextsReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("usual") << "2010-01-01 10:00";
+    QTest::newRow("no space") << "2010-01-0110:00";
+    QTest::newRow("spaces around") << " 2010-01-01  10:00 ";
+    QTest::newRow("empty, not null") << "";
+    QTest::newRow("only spaces") << "   ";
+    QTest::newRow("letters") << "2010-01-01 10:0a";
+    QTest::newRow("seventeen characters") << "2010-01-01 10:00:0";
+    QTest::newRow("long") << "2010-01-01 10:00:00 +0000 (UTC) and more text than fits";
+    QTest::newRow("non-ASCII digits") << QString::fromUtf8("٢٠١٠");
+}
+
+// The time text is kept packed where it can be: any text reads back as
+// written, and its row stays in the order a plain sort of the texts gives.
+void TestListModel::timeTextsReadBackAsWritten()
+{
+    QFETCH(QString, text);
+    List list;
+    list.load({entry(1, "a", {}, {}, stamp(QDateTime(QDate(2009, 1, 1), QTime(0, 0), Qt::UTC))),
+               entry(2, "b", {}, {}, stamp(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC)))});
+    const QModelIndex row = list.model->index(1, 0);
+    QVERIFY(list.model->setData(row, text, TimeTextRole));
+    QCOMPARE(row.data(TimeTextRole).toString(), text);
+    QCOMPARE(row.data(TimeTextRole).toString().isNull(), text.isNull());
+    QCOMPARE(row.data(TimeTextRole).metaType(), QMetaType::fromType<QString>());
+
+    const QString first = QString(localText(QDateTime(QDate(2009, 1, 1), QTime(0, 0), Qt::UTC))).remove(' ');
+    const bool before = QString::localeAwareCompare(QString(text).remove(' '), first) < 0;
+    list.proxy->sort(0, Qt::AscendingOrder);
+    QCOMPARE(list.shown(), before ? QList<int>({2, 1}) : QList<int>({1, 2}));
 }
 
 QTEST_MAIN(TestListModel)
