@@ -1,6 +1,7 @@
 // The worker thread: reading all entries (accounts first), deleting many,
 // stop requests, and what reaches the GUI thread in which order.
 
+#include "CalendarRecordPack.h"
 #include "CalendarUIThread.h"
 #include "DataFixture.h"
 #include "Recorder.h"
@@ -27,6 +28,27 @@ QList<CalendarRecord> idsOnly(const QList<CalendarRecord> &records)
 }
 
 const QStringList kNoAccounts{QStringLiteral("start(false,)")};
+
+// The packs of a read, as the page takes them.
+struct PackRecorder
+{
+    QList<int> sizes;
+    QList<bool> lasts;
+    QList<CalendarRecord> records;
+    explicit PackRecorder(CCalendarUIThread *worker)
+    {
+        QObject::connect(worker, &CCalendarUIThread::addRecordChunk, worker,
+                         [this](int, quintptr data, int, bool last) {
+                             std::unique_ptr<CalendarRecordPack> pack(reinterpret_cast<CalendarRecordPack *>(data));
+                             CALENDAR_HANDOVER_ACQUIRE(pack.get());
+                             sizes << pack->Count();
+                             lasts << last;
+                             for (int i = 0; i < pack->Count(); ++i)
+                                 records << CalendarRecordPack::Unpack(pack->At(i));
+                         },
+                         Qt::QueuedConnection);
+    }
+};
 
 } // namespace
 
@@ -56,6 +78,8 @@ private slots:
     void read_data();
     void read();
     void readKeepsSubTypesAndProfileOrder();
+    void readInPacks_data();
+    void readInPacks();
     void accounts_data();
     void accounts();
     void readFaults_data();
@@ -140,6 +164,40 @@ void TestThread::read()
     }
     QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_GetProfile"), 1); // once per run, not per record
     QCOMPARE(SimPhone_CallCount("KOVA_Get_SUMMARY"), 1);
+}
+
+void TestThread::readInPacks_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::newRow("empty store") << 0 << QList<int>{};
+    QTest::newRow("less than a pack") << 5 << QList<int>{5};
+    QTest::newRow("exactly a pack") << 1024 << QList<int>{1024, 0};
+    QTest::newRow("a pack and one") << 1025 << QList<int>{1024, 1};
+    QTest::newRow("several packs") << 2500 << QList<int>{1024, 1024, 452};
+}
+
+// The packs hold the whole list, in order, the last one marked; a receiver
+// of the whole list still gets it as before.
+void TestThread::readInPacks()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, sizes);
+    if (count > 0)
+        QCOMPARE(SimPhone_SeedSample(count, 5), 0);
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    Recorder recorder(worker);
+    PackRecorder packs(worker);
+    runAndWait(recorder, CCalendarUIThread::OP_READ);
+
+    QCOMPARE(packs.sizes, sizes);
+    QList<bool> lasts(sizes.size(), false);
+    if (!lasts.isEmpty())
+        lasts.last() = true;
+    QCOMPARE(packs.lasts, lasts);
+    const QList<CalendarRecord> whole = recorder.batches.empty() ? QList<CalendarRecord>() : *recorder.batches.front();
+    QCOMPARE(whole.size(), count);
+    QCOMPARE(packs.records, whole);
 }
 
 void TestThread::readKeepsSubTypesAndProfileOrder()
@@ -303,6 +361,7 @@ void TestThread::stopDuringRead()
     SimPhone_SetLatencyMicros(100);
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
+    PackRecorder packs(worker);
     worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
     worker->start();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.events.isEmpty(), 60000);
@@ -312,6 +371,7 @@ void TestThread::stopDuringRead()
     QCOMPARE(recorder.events,
              QStringList({"start(false,)", "start(true,Phone)", "account(Phone)", "refind", "finished"}));
     QVERIFY(recorder.batches.empty());
+    QVERIFY(!packs.lasts.contains(true)); // a stopped read has no last pack
     QVERIFY(SimPhone_CallCount("KOVA_CalSrv_RecordSet_GetCurrentID") < 1000);
 }
 
