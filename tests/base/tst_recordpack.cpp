@@ -2,22 +2,11 @@
 // that are not valid UTF-16, and the row-building reader sees the same fields.
 
 #include "CalendarRecordPack.h"
+#include "RecordBuilders.h"
 
 #include <QTest>
 
 namespace {
-CalendarRecordDetail detail(const QString &name, const QList<QString> &values, int type = 0, int subType = -1,
-                            const QString &param = QString())
-{
-    CalendarRecordDetail d;
-    d.name = name;
-    d.type = type;
-    d.subType = subType;
-    d.param = param;
-    d.values = values;
-    return d;
-}
-
 // Equal code unit for code unit (CalendarRecord's == already compares the texts).
 void compareExactly(const CalendarRecord &got, const CalendarRecord &want)
 {
@@ -48,12 +37,7 @@ void TestRecordPack::roundTrip_data()
     QString longText;
     for (int i = 0; i < 3000; ++i)
         longText += QChar(char16_t(0x20 + i % 0x3000));
-    auto make = [](int iid, const QList<CalendarRecordDetail> &details) {
-        CalendarRecord r;
-        r.iid = iid;
-        r.details = details;
-        return r;
-    };
+    const auto make = makeRecord;
     QTest::newRow("no fields") << make(7, {});
     QTest::newRow("no iid") << make(-1, {detail("title", {"a"})});
     QTest::newRow("large iid") << make(2147483647, {detail("title", {"a"})});
