@@ -23,26 +23,27 @@ QString doneText()
 }
 } // namespace
 
-QString CalendarListModel::foldCase(const QString &text)
+void CalendarListModel::appendFolded(QStringView text, QString &out)
 {
     // Simple case folding per code point, the rule Qt's case-insensitive
-    // search applies; a text without letters to fold is returned shared.
+    // search applies; ASCII outside A-Z is taken as it is.
     const qsizetype n = text.size();
-    const QChar *p = text.constData();
+    const QChar *p = text.data();
     qsizetype i = 0;
     for (; i < n; ++i) {
         const char16_t c = p[i].unicode();
         if (c >= 0x80 || (c >= 'A' && c <= 'Z'))
             break;
     }
-    if (i == n)
-        return text;
-
-    QString out;
-    out.reserve(n);
+    out.reserve(out.size() + n);
     out.append(p, i);
     while (i < n) {
         char32_t c = p[i].unicode();
+        if (c < 0x80) {
+            out.append(QChar(char16_t(c >= 'A' && c <= 'Z' ? c + 0x20 : c)));
+            ++i;
+            continue;
+        }
         if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(p[i], p[i + 1]);
             i += 2;
@@ -57,7 +58,20 @@ QString CalendarListModel::foldCase(const QString &text)
             out.append(QChar(char16_t(f)));
         }
     }
-    return out;
+}
+
+QString CalendarListModel::foldCase(const QString &text)
+{
+    // A text without letters to fold is returned shared.
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80 || (c >= 'A' && c <= 'Z')) {
+            QString out;
+            appendFolded(text, out);
+            return out;
+        }
+    }
+    return text;
 }
 
 QString CalendarListModel::stripSpaces(const QString &text)
@@ -166,7 +180,7 @@ QString CalendarListModel::recordText(CalendarRecordRef record, int role)
         const int field = reader.FieldNumber();
         if (role == SearchTextRole) {
             if (field == f.title || field == f.location)
-                text += reader.FirstValue();
+                reader.AppendFirstValue(text);
         } else if (field == (role == TitleRole ? f.title : f.location)) {
             // The last one counts.
             text = reader.FirstValue();
@@ -195,7 +209,7 @@ CalendarListModel::RowValues CalendarListModel::computeRowValues(CalendarRecordR
         if (!reader.HasValues())
             continue;
         if (field == f.title || field == f.location) {
-            values.searchText += reader.FirstValue();
+            reader.AppendFirstValue(values.searchText);
         } else if (field == f.endTime) {
             endText = reader.FirstValue();
             hasEnd = true;
@@ -310,7 +324,7 @@ void CalendarListModel::buildPending(std::unique_ptr<CalendarRecordPack> pack)
         }
         const RowValues values = computeRowValues(record, pending, done, nowUtc);
         const qsizetype at = folded.size();
-        folded += foldCase(values.searchText);
+        appendFolded(values.searchText, folded);
         spans.emplace_back(at, folded.size() - at);
         m_pending.push_back(makeRow(record, values));
         m_pendingStore.push_back({pack->IidAt(i), record});

@@ -140,6 +140,7 @@ public:
     QString unpackTimeKey(const TimeKey &key) const;
 
     static QString foldCase(const QString &text);
+    static void appendFolded(QStringView text, QString &out);
     static QString stripSpaces(const QString &text);
 
     // A pack of a read that goes on: its rows are built now and shown with

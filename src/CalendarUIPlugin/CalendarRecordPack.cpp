@@ -47,14 +47,15 @@ inline int getSigned(const std::uint8_t *&p)
     return int((z >> 1) ^ (~(z & 1) + 1));
 }
 
-// UTF-16 code units back from the bytes putText wrote.
-QString decodeText(const std::uint8_t *p, std::uint32_t length)
+// UTF-16 code units back from the bytes putText wrote, appended to out.
+void appendText(const std::uint8_t *p, std::uint32_t length, QString &out)
 {
     if (length == 0)
-        return QString();
-    QString out(qsizetype(length), Qt::Uninitialized);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
-    char16_t *const begin = d;
+        return;
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(length));
+    char16_t *d = reinterpret_cast<char16_t *>(out.data()) + at;
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
     const std::uint8_t *const end = p + length;
     while (p < end) {
         const std::uint8_t b = *p;
@@ -76,6 +77,12 @@ QString decodeText(const std::uint8_t *p, std::uint32_t length)
         }
     }
     out.truncate(d - begin);
+}
+
+QString decodeText(const std::uint8_t *p, std::uint32_t length)
+{
+    QString out;
+    appendText(p, length, out);
     return out;
 }
 
@@ -331,6 +338,12 @@ bool CalendarRecordPack::Reader::Next()
 QString CalendarRecordPack::Reader::FirstValue() const
 {
     return m_firstValue ? decodeText(m_firstValue, m_firstLength) : QString();
+}
+
+void CalendarRecordPack::Reader::AppendFirstValue(QString &out) const
+{
+    if (m_firstValue)
+        appendText(m_firstValue, m_firstLength, out);
 }
 
 bool CalendarRecordPack::Reader::FirstValueIs(const char *ascii) const

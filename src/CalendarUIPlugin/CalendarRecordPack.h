@@ -70,6 +70,7 @@ public:
         bool HasValues() const { return m_firstValue != nullptr; }
         // The first value of the current detail (null without values).
         QString FirstValue() const;
+        void AppendFirstValue(QString &out) const;
         // Whether the first value is exactly this ASCII text.
         bool FirstValueIs(const char *ascii) const;
 
