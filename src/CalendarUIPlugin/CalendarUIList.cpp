@@ -305,6 +305,10 @@ void CCalendarUIList::beginReadCalendarThread()
     const bool busy = IsWorkerBusy();
     if (busy)
         requestStop();
+    else
+        // The phone is read while the busy box comes up; what the read sends
+        // is handled once this has returned.
+        startWorker(CCalendarUIThread::OP_READ, {});
     // From the working directory, like the page's other images
     CommonUtils::ShowMessage(this, CalendarTr("IDS_CORE_REFRESH_TEXT"),
                              QStringLiteral("skin/default/images/refresh.gif"), 0);
@@ -318,8 +322,6 @@ void CCalendarUIList::beginReadCalendarThread()
             m_run.queue(CCalendarUIThread::OP_READ, {});
         qCDebug(lcCalendarUI, "%s: %s: %s: read waits for the running operation", CalendarLog::now().constData(),
                 __FILE__, __func__);
-    } else {
-        startWorker(CCalendarUIThread::OP_READ, {});
     }
 }
 

@@ -21,9 +21,7 @@ namespace {
 // Deletions and additions restart the SDK transaction every this many records.
 constexpr int kDeleteBatch = 200;
 
-// A read hands its records over in packs of this many, so that the page
-// builds its rows while the phone is still read.
-constexpr std::size_t kChunkRecords = 1024;
+constexpr std::size_t kChunkRecords = CCalendarUIThread::kReadPackRecords;
 constexpr std::size_t kChunkBytesPerRecord = 192;
 
 inline bool mustEnd()

@@ -31,6 +31,11 @@ public:
         OP_NONE = 6,
     };
 
+    // A read hands its records over in packs of this many: the page builds
+    // the rows of one while the phone is still read, and the last one, built
+    // after the read, is small.
+    static constexpr int kReadPackRecords = 256;
+
     static CCalendarUIThread *GetInstace();
     // Stops and waits for a running operation, then deletes the instance.
     static void DestroyInstance();

@@ -168,13 +168,14 @@ void TestThread::read()
 
 void TestThread::readInPacks_data()
 {
+    const int n = CCalendarUIThread::kReadPackRecords;
     QTest::addColumn<int>("count");
     QTest::addColumn<QList<int>>("sizes");
     QTest::newRow("empty store") << 0 << QList<int>{};
     QTest::newRow("less than a pack") << 5 << QList<int>{5};
-    QTest::newRow("exactly a pack") << 1024 << QList<int>{1024, 0};
-    QTest::newRow("a pack and one") << 1025 << QList<int>{1024, 1};
-    QTest::newRow("several packs") << 2500 << QList<int>{1024, 1024, 452};
+    QTest::newRow("exactly a pack") << n << QList<int>{n, 0};
+    QTest::newRow("a pack and one") << n + 1 << QList<int>{n, 1};
+    QTest::newRow("several packs") << 2 * n + 90 << QList<int>{n, n, 90};
 }
 
 // The packs hold the whole list, in order, the last one marked; a receiver

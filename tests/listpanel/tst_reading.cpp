@@ -372,9 +372,11 @@ void TestReading::destroyedWhileReading()
     SimPhone_SetLatencyMicros(batchQueued ? 0 : 200);
     f.panel->UpdateList(true);
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
-    QVERIFY(worker->isRunning());
+    // A quick read may be over already; its results are still queued.
     if (batchQueued)
         QVERIFY(worker->wait(30000));
+    else
+        QVERIFY(worker->isRunning());
     delete f.page; // the panel stops and releases the worker
     f.page = nullptr;
     f.panel = nullptr;
