@@ -187,6 +187,19 @@ void CalendarRecordPack::putText(QStringView text, std::uint32_t lengthBias)
 {
     const qsizetype n = text.size();
     const char16_t *s = text.utf16();
+    // Most texts are ASCII: copied in one pass, the length written first as
+    // if it were, and the text written again the long way when it is not.
+    if (n < 0x80 - qsizetype(lengthBias)) {
+        std::uint8_t *d = room(std::size_t(n) + 1);
+        d[0] = std::uint8_t(std::size_t(n) + lengthBias);
+        qsizetype i = 0;
+        for (; i < n && s[i] < 0x80; ++i)
+            d[1 + i] = std::uint8_t(s[i]);
+        if (i == n) {
+            m_size += std::size_t(n) + 1;
+            return;
+        }
+    }
     const std::size_t length = encodedLength(s, n);
     putNumber(std::uint32_t(length) + lengthBias);
     std::uint8_t *d = room(length);
