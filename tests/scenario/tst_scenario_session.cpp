@@ -3,6 +3,8 @@
 
 #include "ScenarioHost.h"
 
+#include "SimulatedPhone.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,8 @@ private slots:
     void loadSearchReconnect();
     void reseedAsksHowMany_data();
     void reseedAsksHowMany();
+    void interruptedReadShowsTheStoreOnce_data();
+    void interruptedReadShowsTheStoreOnce();
 };
 
 void TestScenarioSession::loadSearchReconnect_data()
@@ -108,6 +112,48 @@ void TestScenarioSession::reseedAsksHowMany()
     QStringList shown = host.shownTitles();
     shown.sort();
     QCOMPARE(shown, ScenarioHost::storedTitles());
+}
+
+void TestScenarioSession::interruptedReadShowsTheStoreOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("pulled out") << QStringLiteral("HostActionPullOut");
+    QTest::newRow("refreshed") << QStringLiteral("CalendarUIPlugin_ButtonCalendarRefresh");
+}
+
+// A read that is cut off after the page has taken some of its records (the
+// phone pulled out, or Refresh pressed) leaves none of them behind: the next
+// read shows the store, each entry once.
+void TestScenarioSession::interruptedReadShowsTheStoreOnce()
+{
+    QFETCH(QString, action);
+    ScenarioHost host;
+    QVERIFY(host.start(900, QStringLiteral("en")));
+    QVERIFY(host.menu(QStringLiteral("HostActionPullOut")));
+    QVERIFY(host.settle());
+
+    SimPhone_SetLatencyMicros(40);
+    SimPhone_ResetCallCounts();
+    QVERIFY(host.menu(QStringLiteral("HostActionPlugIn")));
+    // Past the first pack of records, well before the end.
+    QTRY_VERIFY_WITH_TIMEOUT(SimPhone_CallCount("KOVA_CalSrv_RecordSet_GetCurrentID") > 400, 60000);
+    if (action.startsWith(QStringLiteral("Host")))
+        QVERIFY(host.menu(action));
+    else
+        host.click(host.widget(action));
+    SimPhone_SetLatencyMicros(0);
+    QVERIFY(host.settle());
+    if (action == QStringLiteral("HostActionPullOut")) {
+        QVERIFY(host.shownTitles().isEmpty());
+        QVERIFY(host.menu(QStringLiteral("HostActionPlugIn")));
+        QVERIFY(host.settle());
+    }
+
+    QStringList shown = host.shownTitles();
+    shown.sort();
+    QCOMPARE(shown.size(), 900);
+    QCOMPARE(shown, ScenarioHost::storedTitles());
+    QCOMPARE(ScenarioHost::store().size(), 900);
 }
 
 QTEST_MAIN(TestScenarioSession)
