@@ -107,12 +107,21 @@ private:
 
     void rebuild(); // reset: every row tested, sorted if a column is set
     void runFilter();
+    // Takes out the shown rows whose keep is 0 in one layout change where
+    // that tells the views what removing them run by run would; false
+    // (nothing done) otherwise.
+    bool removeInOneChange(const std::vector<char> &keep);
+    static constexpr int kRunsForOneChange = 256;
     // Puts the source rows where the shown rows' source numbers
     // say, run by run from the bottom.
     void insertSourceRows(const std::vector<int> &sourceRows);
     // In sort order (stable), as rows that come in together are placed.
     void sortSourceRows(std::vector<int> &sourceRows) const;
     void sortShown(int column, Qt::SortOrder order);
+    // Stable sort by the rows' ranks among the sort keys, which give the
+    // order lessRows gives; false (rows untouched) where it does not apply.
+    // ensureSortKeys() first.
+    bool sortByRanks(std::vector<int> &sourceRows, Qt::SortOrder order) const;
 
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
@@ -153,6 +162,10 @@ private:
     // The rows' folded search texts side by side (offsets by source row),
     // kept until the source changes: a keystroke scans them in one pass.
     void ensureSearchKeys() const;
+    // accepted[row]: whether filterAcceptsRow lets that source row through.
+    void acceptRows(int sourceRows, std::vector<char> &accepted) const;
+    // Marks the first rows whose folded search text contains word.
+    void markRowsContaining(const QString &word, int rows, std::vector<char> &marks) const;
     mutable bool m_searchKeysValid = false;
     mutable QString m_searchBuf;
     mutable std::vector<quint32> m_searchOff;
@@ -174,6 +187,9 @@ private:
     mutable int m_sortKeyRemovals = 0; // removals applied to the keys since they were built
     mutable QList<QString> m_sortKeys;
     mutable QList<PackedKey> m_packedKeys;
+    mutable std::vector<int> m_ranks; // by source row; equal keys share one
+    mutable int m_rankCount = 0;
+    mutable int m_rankRemovals = 0; // m_sortKeyRemovals when the ranks were worked out
     QList<QMetaObject::Connection> m_sourceConnections;
 
     bool m_knownOrdered = false; // the shown rows are in sort order
