@@ -86,6 +86,7 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
     m_sourceConnections.clear();
     invalidateSortKeys();
     QAbstractProxyModel::setSourceModel(sourceModel);
+    m_source = sourceModel;
     m_listModel = qobject_cast<CalendarListModel *>(sourceModel);
     if (sourceModel) {
         using M = QAbstractItemModel;
@@ -114,6 +115,7 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
                             << connect(sourceModel, &M::columnsMoved, this, end)
                             << connect(sourceModel, &QObject::destroyed, this, [this] {
                                    beginResetModel();
+                                   m_source = nullptr;
                                    m_head.clear();
                                    m_headSize = 0;
                                    m_tailRev.clear();
@@ -553,7 +555,8 @@ void CalendarListFilterSoftModel::onDataChanged(const QModelIndex &topLeft, cons
 
 QModelIndex CalendarListFilterSoftModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() || row < 0 || row >= shownCount() || column < 0 || column >= columnCount())
+    if (parent.isValid() || row < 0 || row >= shownCount() || column < 0 || !m_source ||
+        column >= m_source->columnCount())
         return QModelIndex();
     return createIndex(row, column);
 }
@@ -575,7 +578,15 @@ int CalendarListFilterSoftModel::rowCount(const QModelIndex &parent) const
 
 int CalendarListFilterSoftModel::columnCount(const QModelIndex &parent) const
 {
-    return (parent.isValid() || !sourceModel()) ? 0 : sourceModel()->columnCount();
+    return (parent.isValid() || !m_source) ? 0 : m_source->columnCount();
+}
+
+Qt::ItemFlags CalendarListFilterSoftModel::flags(const QModelIndex &index) const
+{
+    // A view asks every row once per layout: straight to the source row.
+    if (!index.isValid() || index.model() != this || !m_source || index.row() >= shownCount())
+        return QAbstractProxyModel::flags(index);
+    return m_source->flags(m_source->index(shownAt(index.row()), index.column()));
 }
 
 bool CalendarListFilterSoftModel::hasChildren(const QModelIndex &parent) const
@@ -585,14 +596,14 @@ bool CalendarListFilterSoftModel::hasChildren(const QModelIndex &parent) const
 
 QModelIndex CalendarListFilterSoftModel::mapToSource(const QModelIndex &proxyIndex) const
 {
-    if (!proxyIndex.isValid() || proxyIndex.model() != this || !sourceModel() || proxyIndex.row() >= shownCount())
+    if (!proxyIndex.isValid() || proxyIndex.model() != this || !m_source || proxyIndex.row() >= shownCount())
         return QModelIndex();
-    return sourceModel()->index(shownAt(proxyIndex.row()), proxyIndex.column());
+    return m_source->index(shownAt(proxyIndex.row()), proxyIndex.column());
 }
 
 QModelIndex CalendarListFilterSoftModel::mapFromSource(const QModelIndex &sourceIndex) const
 {
-    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.parent().isValid())
+    if (!sourceIndex.isValid() || !m_source || sourceIndex.model() != m_source || sourceIndex.parent().isValid())
         return QModelIndex();
     const int row = proxyRowOf(sourceIndex.row());
     return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
@@ -748,6 +759,11 @@ void CalendarListFilterSoftModel::setFilterFixedString(const QString &pattern)
 QString CalendarListFilterSoftModel::GetSearchText() const
 {
     return m_searchText;
+}
+
+void CalendarListFilterSoftModel::PrepareSearch() const
+{
+    ensureSearchKeys();
 }
 
 QRegularExpression CalendarListFilterSoftModel::filterRegularExpression() const

@@ -52,6 +52,9 @@ public:
     void setFilterFixedString(const QString &pattern);
     // The search text as given.
     QString GetSearchText() const;
+    // Gathers the rows' search texts ahead of the first keystroke (at 100,000
+    // rows a good part of it); a change of the rows drops them again.
+    void PrepareSearch() const;
     // The pattern as a regular expression: the search text escaped.
     QRegularExpression filterRegularExpression() const;
 
@@ -83,6 +86,7 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
 
@@ -152,6 +156,8 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     QPointer<CalendarListModel> m_listModel; // the source, when it is our model
+    // sourceModel() as a plain pointer: read for every index a view asks for.
+    QAbstractItemModel *m_source = nullptr;
 
     // Worked out once per filter run instead of once per row.
     mutable QString m_searchText;

@@ -176,10 +176,13 @@ void CCalendarUIList::SetSearchLineEdit(SearchLineEdit *pSearchEdit)
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_pSearchEdit)
+    if (m_pSearchEdit) {
         disconnect(m_pSearchEdit, &QLineEdit::textChanged, this, &CCalendarUIList::onFindCalendar);
+        disconnect(m_pSearchEdit, &SearchLineEdit::focusEntered, this, &CCalendarUIList::onSearchFocused);
+    }
     m_pSearchEdit = pSearchEdit;
     connect(m_pSearchEdit, &QLineEdit::textChanged, this, &CCalendarUIList::onFindCalendar);
+    connect(m_pSearchEdit, &SearchLineEdit::focusEntered, this, &CCalendarUIList::onSearchFocused);
 }
 
 void CCalendarUIList::SetTopWidget(QWidget *pTopWidget)
@@ -475,6 +478,14 @@ QString CCalendarUIList::currentSearchText() const
 int CCalendarUIList::onFindCalendar(const QString &stringFilter)
 {
     return FindCalendar(stringFilter, kSearchRoleOffset, false);
+}
+
+void CCalendarUIList::onSearchFocused()
+{
+    // Work the first keystroke would wait for, done while the user has not
+    // typed yet.
+    if (m_pSortFilterModel)
+        m_pSortFilterModel->PrepareSearch();
 }
 
 int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool bDefer)

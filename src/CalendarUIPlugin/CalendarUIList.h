@@ -90,6 +90,7 @@ signals:
 public slots:
     void onShowCalendarDetail(const QModelIndex &selectedIndex);
     int onFindCalendar(const QString &stringFilter);
+    void onSearchFocused();
     void onRefindCalendar();
     void onStopThread();
     void onThreadFinish();

@@ -165,6 +165,8 @@ private slots:
     void manyRowsSortAsTheStockProxy();
     void manyRunsKeepSelectionAndCurrent_data();
     void manyRunsKeepSelectionAndCurrent();
+    void preparedSearchFollowsChanges_data();
+    void preparedSearchFollowsChanges();
     void knowsWhetherOrderAndFilterAreCurrent();
 };
 
@@ -863,6 +865,44 @@ void TestListProxy::manyRunsKeepSelectionAndCurrent()
     QCOMPARE(ourSelectionChanges.size(), stockSelectionChanges.size());
     for (int row = 0; row < list.proxy->rowCount(); ++row)
         QCOMPARE(list.proxy->mapFromSource(list.proxy->mapToSource(list.proxy->index(row, 0))).row(), row);
+}
+
+void TestListProxy::preparedSearchFollowsChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("entries added") << "add";
+    QTest::newRow("entries removed") << "remove";
+    QTest::newRow("a search text changed") << "text";
+}
+
+// Search texts gathered before the first keystroke are not used once the
+// rows have changed.
+void TestListProxy::preparedSearchFollowsChanges()
+{
+    QFETCH(QString, change);
+    List list;
+    list.load(randomEntries(51, 400));
+    StockProxy stock;
+    stock.setSourceModel(list.model);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    list.proxy->PrepareSearch();
+    if (change == QLatin1String("add")) {
+        list.load(randomEntries(52, 50, 401));
+    } else if (change == QLatin1String("remove")) {
+        list.model->DeleteRecords({1, 2, 3, 10, 11});
+    } else {
+        for (int row : {0, 7, 200})
+            list.model->setData(list.model->index(row, 0), QStringLiteral("zebra crossing"), SearchTextRole);
+    }
+    for (const QString &text : {"zebra", "lunch", ""}) {
+        list.proxy->setFilterRegExp(text);
+        stock.search(text);
+        list.proxy->sort(0, Qt::AscendingOrder);
+        stock.sort(0, Qt::AscendingOrder);
+        QCOMPARE(list.shown(), shownIids(stock));
+        list.proxy->PrepareSearch();
+    }
 }
 
 void TestListProxy::knowsWhetherOrderAndFilterAreCurrent()
