@@ -352,7 +352,8 @@ void CalendarListFilterSoftModel::runFilter()
             coming.push_back(row);
     }
 
-    if (anyGone && !removeInOneChange(keep)) {
+    if (anyGone) {
+        removeBelowInOneChange(keep);
         // Runs of rows that go, from the bottom up.
         for (int last = shownCount() - 1; last >= 0;) {
             if (keep[size_t(last)]) {
@@ -378,43 +379,45 @@ void CalendarListFilterSoftModel::runFilter()
     m_filterLang = Change::GetLangName();
 }
 
-bool CalendarListFilterSoftModel::removeInOneChange(const std::vector<char> &keep)
+void CalendarListFilterSoftModel::removeBelowInOneChange(std::vector<char> &keep)
 {
-    // Many runs cost the views one removal each; one layout change tells
-    // them the same where every persistent index (a view's current row, the
-    // ends of its selection ranges) lies above the first row that goes: the
-    // removals would neither move, nor deselect, nor renumber anything.
+    // Many runs cost the views one removal each. Below every persistent
+    // index (a view's current row, the ends of its selection ranges) and the
+    // run that holds the lowest of them, removals would neither move, nor
+    // deselect, nor renumber anything: one layout change tells the same.
+    int lowest = -1;
+    for (const QModelIndex &index : persistentIndexList())
+        lowest = std::max(lowest, index.row());
+    size_t below = size_t(lowest + 1);
+    while (below < keep.size() && !keep[below])
+        ++below;
     int runs = 0;
-    size_t firstGone = keep.size();
-    for (size_t row = 0; row < keep.size(); ++row) {
-        if (keep[row] || (row > 0 && !keep[row - 1]))
-            continue;
-        ++runs;
-        firstGone = std::min(firstGone, row);
-    }
+    for (size_t row = below; row < keep.size(); ++row)
+        runs += !keep[row] && (row == below || keep[row - 1]) ? 1 : 0;
     if (runs < kRunsForOneChange)
-        return false;
-    for (const QModelIndex &index : persistentIndexList()) {
-        if (index.row() >= int(firstGone))
-            return false;
-    }
+        return;
+
     emit layoutAboutToBeChanged();
     // Persistent indexes made by the receivers are followed as well.
     const QModelIndexList from = persistentIndexList();
     std::vector<std::pair<int, int>> sources; // source row and column of each
     sources.reserve(size_t(from.size()));
     for (const QModelIndex &index : from) {
-        const bool stays = index.row() >= 0 && index.row() < shownCount() && keep[size_t(index.row())];
-        sources.emplace_back(stays ? shownAt(index.row()) : -1, index.column());
+        // Rows above the change stay, also those that go in runs afterwards.
+        const int row = index.row();
+        const bool stays = row >= 0 && row < shownCount() && (size_t(row) < below || keep[size_t(row)]);
+        sources.emplace_back(stays ? shownAt(row) : -1, index.column());
     }
     joinTail();
-    size_t kept = 0;
-    for (size_t row = 0; row < keep.size(); ++row) {
+    size_t kept = below;
+    for (size_t row = below; row < keep.size(); ++row) {
         if (keep[row])
             m_head[kept++] = m_head[row];
     }
     m_head.resize(kept);
     m_headSize = int(kept);
+    keep.assign(keep.begin(), keep.begin() + std::ptrdiff_t(below));
+    keep.resize(kept, 1);
     dropSourceMap();
     QModelIndexList to;
     to.reserve(from.size());
@@ -424,7 +427,6 @@ bool CalendarListFilterSoftModel::removeInOneChange(const std::vector<char> &kee
     }
     changePersistentIndexList(from, to);
     emit layoutChanged();
-    return true;
 }
 
 // ---------------------------------------------------------------------------

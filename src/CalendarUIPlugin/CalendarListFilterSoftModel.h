@@ -111,10 +111,10 @@ private:
 
     void rebuild(); // reset: every row tested, sorted if a column is set
     void runFilter();
-    // Takes out the shown rows whose keep is 0 in one layout change where
-    // that tells the views what removing them run by run would; false
-    // (nothing done) otherwise.
-    bool removeInOneChange(const std::vector<char> &keep);
+    // Takes out, in one layout change, the shown rows whose keep is 0 where
+    // that tells the views what removing them run by run would (below every
+    // persistent index); keep then follows the rows left.
+    void removeBelowInOneChange(std::vector<char> &keep);
     static constexpr int kRunsForOneChange = 256;
     // Puts the source rows where the shown rows' source numbers
     // say, run by run from the bottom.

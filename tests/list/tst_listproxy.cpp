@@ -781,27 +781,30 @@ void TestListProxy::manyRowsSortAsTheStockProxy()
 void TestListProxy::manyRunsKeepSelectionAndCurrent_data()
 {
     // Proxy rows picked before the search, selected and current: the first
-    // row that goes ("go"), the one above it ("above") and the next one
-    // below it that stays ("below").
+    // row that goes ("go"), the one above it ("above"), the next one below it
+    // that stays ("below") and the last row ("last"). Whatever goes below
+    // the lowest of them may go in one layout change.
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<QString>("current");
-    QTest::addColumn<bool>("oneChange");
+    QTest::addColumn<bool>("layoutFirst");
     QTest::newRow("nothing selected") << QStringList() << QString() << true;
     QTest::newRow("selected and current rows above") << QStringList({"above"}) << "above" << true;
-    QTest::newRow("current row goes") << QStringList() << "go" << false;
-    QTest::newRow("selected row goes") << QStringList({"go"}) << QString() << false;
-    QTest::newRow("selected row below one that goes") << QStringList({"below"}) << "below" << false;
-    QTest::newRow("a row goes between selected ones") << QStringList({"above", "below"}) << "above" << false;
+    QTest::newRow("current row goes") << QStringList() << "go" << true;
+    QTest::newRow("selected row goes") << QStringList({"go"}) << QString() << true;
+    QTest::newRow("selected row below one that goes") << QStringList({"below"}) << "below" << true;
+    QTest::newRow("a row goes between selected ones") << QStringList({"above", "below"}) << "above" << true;
+    QTest::newRow("current row last") << QStringList({"above"}) << "last" << false;
 }
 
 // A search that takes out many runs of rows: the rows, the selection and the
 // current row end as the stock proxy's run-by-run removals leave them, with
-// the same selection and current-row signals.
+// the same selection and current-row signals; what is not in the one layout
+// change goes in the stock proxy's runs.
 void TestListProxy::manyRunsKeepSelectionAndCurrent()
 {
     QFETCH(QStringList, selected);
     QFETCH(QString, current);
-    QFETCH(bool, oneChange);
+    QFETCH(bool, layoutFirst);
     const QString search = QStringLiteral("team call gym party");
 
     List list;
@@ -827,7 +830,8 @@ void TestListProxy::manyRunsKeepSelectionAndCurrent()
         ++below;
     QVERIFY(go > 0);
     QVERIFY(below < list.proxy->rowCount());
-    const QHash<QString, int> picks{{"go", go}, {"above", go - 1}, {"below", below}};
+    const QHash<QString, int> picks{
+        {"go", go}, {"above", go - 1}, {"below", below}, {"last", list.proxy->rowCount() - 1}};
     QItemSelectionModel ourSelection(list.proxy.get());
     QItemSelectionModel stockSelection(&stock);
     for (QItemSelectionModel *selection : {&ourSelection, &stockSelection}) {
@@ -855,9 +859,15 @@ void TestListProxy::manyRunsKeepSelectionAndCurrent()
     list.proxy->setFilterRegExp(search);
     stock.search(search);
     QVERIFY(theirs.seen.size() > 256);
-    QCOMPARE(ours.seen == QStringList({QStringLiteral("layout")}), oneChange);
-    if (!oneChange)
+    if (layoutFirst) {
+        QVERIFY(!ours.seen.isEmpty());
+        QCOMPARE(ours.seen.first(), QStringLiteral("layout"));
+        const QStringList upper = ours.seen.mid(1);
+        QVERIFY(upper.size() < theirs.seen.size());
+        QCOMPARE(theirs.seen.mid(theirs.seen.size() - upper.size()), upper);
+    } else {
         QCOMPARE(ours.seen, theirs.seen);
+    }
     QCOMPARE(list.shown(), shownIids(stock));
     QCOMPARE(iids(ourSelection.selectedRows()), iids(stockSelection.selectedRows()));
     QCOMPARE(ourSelection.currentIndex().data(RecordIIDRole), stockSelection.currentIndex().data(RecordIIDRole));
