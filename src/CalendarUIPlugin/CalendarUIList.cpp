@@ -501,8 +501,15 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
     const bool sameInputs = m_pSortFilterModel->IsFilterCurrent() && role == m_pSortFilterModel->filterRole() &&
                             strText == m_pSortFilterModel->GetSearchText();
     if (!sameInputs) {
+        // Each run of rows that goes above a selection tells the view its
+        // selection changed; the count and detail follow the last state once.
+        m_filtering = true;
+        m_selectionChangedWhileFiltering = false;
         m_pSortFilterModel->setFilterRole(role);
         m_pSortFilterModel->setFilterRegExp(strText);
+        m_filtering = false;
+        if (m_selectionChangedWhileFiltering)
+            onShowCalendarDetailCurrentChange();
     }
     // Rows that a wider search lets in again are appended out of order; keep
     // the order in force, so that the first shown row is the earliest.
@@ -626,6 +633,10 @@ void CCalendarUIList::onShowCalendarDetail(const QModelIndex &selectedIndex)
 
 void CCalendarUIList::onShowCalendarDetailCurrentChange()
 {
+    if (m_filtering) {
+        m_selectionChangedWhileFiltering = true;
+        return;
+    }
     CAL_LOG_SCOPE();
     if (!m_pListView || !m_pListModel) {
         CAL_LOG_ARG_NULL();

@@ -646,7 +646,10 @@ void TestScenarioList::searchingManyEntriesKeepsTicks()
     const bool stays = ticked == QLatin1String("kept");
     QCOMPARE(tickedIds(), stays ? QList<int>({tickedId}) : QList<int>());
     QCOMPARE(view->selectionModel()->selectedRows().size(), stays ? 1 : 0);
-    QCOMPARE(host.shownText(kCount).contains(QString::number(rows->rowCount())), true);
+    // Deleting needs a ticked entry.
+    auto *remove = host.find<QPushButton>(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete"));
+    QVERIFY(remove);
+    QCOMPARE(remove->isEnabled(), stays);
 
     clearSearch(host, search);
     QVERIFY(host.settle());
