@@ -175,10 +175,13 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
             times << QStringLiteral("%1 %2 ms").arg(key.what).arg(msSince(clock), 0, 'f', 1);
             QList<int> shown = page.shownIds();
             std::sort(shown.begin(), shown.end());
-            report.check(shown == plainFilter(store, box->text()) && page.shownInOrder(),
-                         QStringLiteral("search of %1 with a ticked row for '%2': wrong rows").arg(entries).arg(box->text()));
+            report.check(
+                shown == plainFilter(store, box->text()) && page.shownInOrder(),
+                QStringLiteral("search of %1 with a ticked row for '%2': wrong rows").arg(entries).arg(box->text()));
         }
-        note(QStringLiteral("search of %1 with the last row ticked: %2").arg(entries).arg(times.join(QStringLiteral(", "))));
+        note(QStringLiteral("search of %1 with the last row ticked: %2")
+                 .arg(entries)
+                 .arg(times.join(QStringLiteral(", "))));
     }
     report.figure((QByteArray("keystroke_worst_ms_") + label).constData(), worst, targetMs, 1);
 }

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <string>
 #include <functional>
+#include <string>
 
 namespace {
 // Time texts such as "2010-06-1516:30": ASCII digits, with the same
