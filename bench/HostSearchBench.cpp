@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
@@ -146,6 +147,42 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
                  .arg(mismatches ? QStringLiteral(", %1 keystrokes with wrong rows").arg(mismatches) : QString()));
     }
     note(QStringLiteral("search of %1: the slowest keystroke was %2").arg(entries).arg(worstWhat));
+
+    // The first letter and the clearing again with the last row ticked: rows
+    // that go above a selection leave one run at a time, as the views need.
+    // A note beside the figure, which the issue defines without a selection.
+    QTreeView *list = page.view();
+    QAbstractItemModel *shownRows = page.rows();
+    if (report.check(list && shownRows && shownRows->rowCount() > 0, QStringLiteral("no rows to tick"))) {
+        const QModelIndex last = shownRows->index(shownRows->rowCount() - 1, 0);
+        list->scrollTo(last);
+        page.paint();
+        page.host().click(list->viewport(), list->visualRect(last).center());
+        page.paint();
+        report.check(list->selectionModel()->isRowSelected(last.row(), QModelIndex()),
+                     QStringLiteral("search of %1: the last row was not ticked").arg(entries));
+        page.host().click(box);
+        page.paint();
+        QStringList times;
+        for (const Keystroke &key : {keys.first(), keys.at(keys.size() - 2), keys.last()}) {
+            QElapsedTimer clock;
+            clock.start();
+            if (key.letter)
+                QTest::keyClick(box, key.letter, key.modifiers);
+            else
+                QTest::keyClick(box, key.key, key.modifiers);
+            page.paint();
+            times << QStringLiteral("%1 %2 ms").arg(key.what).arg(msSince(clock), 0, 'f', 1);
+            QList<int> shown = page.shownIds();
+            std::sort(shown.begin(), shown.end());
+            report.check(
+                shown == plainFilter(store, box->text()) && page.shownInOrder(),
+                QStringLiteral("search of %1 with a ticked row for '%2': wrong rows").arg(entries).arg(box->text()));
+        }
+        note(QStringLiteral("search of %1 with the last row ticked: %2")
+                 .arg(entries)
+                 .arg(times.join(QStringLiteral(", "))));
+    }
     report.figure((QByteArray("keystroke_worst_ms_") + label).constData(), worst, targetMs, 1);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 // Time texts such as "2010-06-1516:30": ASCII digits, with the same
@@ -66,6 +67,7 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
     m_sourceConnections.clear();
     invalidateSortKeys();
     QAbstractProxyModel::setSourceModel(sourceModel);
+    m_source = sourceModel;
     m_listModel = qobject_cast<CalendarListModel *>(sourceModel);
     if (sourceModel) {
         using M = QAbstractItemModel;
@@ -94,6 +96,7 @@ void CalendarListFilterSoftModel::setSourceModel(QAbstractItemModel *sourceModel
                             << connect(sourceModel, &M::columnsMoved, this, end)
                             << connect(sourceModel, &QObject::destroyed, this, [this] {
                                    beginResetModel();
+                                   m_source = nullptr;
                                    m_head.clear();
                                    m_headSize = 0;
                                    m_tailRev.clear();
@@ -166,14 +169,12 @@ void CalendarListFilterSoftModel::sortShown(int column, Qt::SortOrder order)
         ensureSortKeys();
         QAbstractItemModel *source = sourceModel();
         auto less = [this, source, column](int l, int r) { return lessRows(source, l, r, column); };
-        if (sortByPackedKeys(m_head, order)) {
-            dropSourceMap();
-            return;
-        }
-        if (order == Qt::AscendingOrder)
+        if (sortByRanks(m_head, order) || sortByPackedKeys(m_head, order)) {
+        } else if (order == Qt::AscendingOrder) {
             std::stable_sort(m_head.begin(), m_head.end(), less);
-        else
+        } else {
             std::stable_sort(m_head.begin(), m_head.end(), [&less](int l, int r) { return less(r, l); });
+        }
     } else if (order != Qt::AscendingOrder) {
         // No column: the source order, reversed.
         std::stable_sort(m_head.begin(), m_head.end(), std::greater<int>());
@@ -188,13 +189,13 @@ void CalendarListFilterSoftModel::sortSourceRows(std::vector<int> &sourceRows) c
     QAbstractItemModel *source = sourceModel();
     if (m_sortColumn >= 0) {
         ensureSortKeys();
-        if (sortByPackedKeys(sourceRows, m_sortOrder))
-            return;
         auto less = [this, source](int l, int r) { return lessRows(source, l, r, m_sortColumn); };
-        if (m_sortOrder == Qt::AscendingOrder)
+        if (sortByRanks(sourceRows, m_sortOrder) || sortByPackedKeys(sourceRows, m_sortOrder)) {
+        } else if (m_sortOrder == Qt::AscendingOrder) {
             std::stable_sort(sourceRows.begin(), sourceRows.end(), less);
-        else
+        } else {
             std::stable_sort(sourceRows.begin(), sourceRows.end(), [&less](int l, int r) { return less(r, l); });
+        }
     } else if (m_sortOrder != Qt::AscendingOrder) {
         std::stable_sort(sourceRows.begin(), sourceRows.end(), std::greater<int>());
     }
@@ -236,6 +237,52 @@ bool CalendarListFilterSoftModel::sortByPackedKeys(std::vector<int> &sourceRows,
     });
     for (size_t i = 0; i < items.size(); ++i)
         sourceRows[i] = items[i].row;
+    return true;
+}
+
+bool CalendarListFilterSoftModel::sortByRanks(std::vector<int> &sourceRows, Qt::SortOrder order) const
+{
+    // Worth it where many rows are sorted; a few go through the keys.
+    if (!m_listModel || sourceModel() != m_listModel || sourceRows.size() < 256 ||
+        m_sortKeys.size() != m_listModel->rowCount())
+        return false;
+    if (m_ranks.size() != size_t(m_sortKeys.size()) || m_rankRemovals != m_sortKeyRemovals) {
+        // Every row's place among the distinct keys: one sort of all rows,
+        // then each sort of many is a counting sort.
+        m_rankRemovals = m_sortKeyRemovals;
+        const int rows = int(m_sortKeys.size());
+        std::vector<int> all(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            all[size_t(row)] = row;
+        QAbstractItemModel *source = sourceModel();
+        if (!sortByPackedKeys(all, Qt::AscendingOrder))
+            std::stable_sort(all.begin(), all.end(),
+                             [this, source](int l, int r) { return lessRows(source, l, r, m_sortColumn); });
+        m_ranks.assign(size_t(rows), 0);
+        int rank = 0;
+        for (int i = 1; i < rows; ++i) {
+            if (lessRows(source, all[size_t(i - 1)], all[size_t(i)], m_sortColumn))
+                ++rank;
+            m_ranks[size_t(all[size_t(i)])] = rank;
+        }
+        m_rankCount = rank + 1;
+    }
+    // Stable: rows of one rank keep their order, in either direction.
+    std::vector<int> starts(size_t(m_rankCount) + 1, 0);
+    for (int row : sourceRows) {
+        if (row < 0 || size_t(row) >= m_ranks.size())
+            return false;
+        const int rank = m_ranks[size_t(row)];
+        ++starts[size_t(order == Qt::AscendingOrder ? rank : m_rankCount - 1 - rank) + 1];
+    }
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    std::vector<int> sorted(sourceRows.size());
+    for (int row : sourceRows) {
+        const int rank = m_ranks[size_t(row)];
+        sorted[size_t(starts[size_t(order == Qt::AscendingOrder ? rank : m_rankCount - 1 - rank)]++)] = row;
+    }
+    sourceRows.swap(sorted);
     return true;
 }
 
@@ -309,22 +356,25 @@ void CalendarListFilterSoftModel::runFilter()
     m_stateAllValid = false;
     QAbstractItemModel *source = sourceModel();
     const int sourceRows = source ? source->rowCount() : 0;
-    // Every shown row tested once, every hidden row once.
+    // Every row tested once.
+    std::vector<char> accepted;
+    acceptRows(sourceRows, accepted);
     std::vector<char> keep(size_t(shownCount()), 1);
     bool anyGone = false;
     for (int row = 0; row < shownCount(); ++row) {
-        if (!filterAcceptsRow(shownAt(row), QModelIndex())) {
+        if (!accepted[size_t(shownAt(row))]) {
             keep[size_t(row)] = 0;
             anyGone = true;
         }
     }
     std::vector<int> coming;
     for (int row = 0; row < sourceRows; ++row) {
-        if (proxyRowOf(row) < 0 && filterAcceptsRow(row, QModelIndex()))
+        if (accepted[size_t(row)] && proxyRowOf(row) < 0)
             coming.push_back(row);
     }
 
     if (anyGone) {
+        removeBelowInOneChange(keep);
         // Runs of rows that go, from the bottom up.
         for (int last = shownCount() - 1; last >= 0;) {
             if (keep[size_t(last)]) {
@@ -348,6 +398,56 @@ void CalendarListFilterSoftModel::runFilter()
     insertSourceRows(coming);
     m_filterCurrent = true;
     m_filterLang = Change::GetLangName();
+}
+
+void CalendarListFilterSoftModel::removeBelowInOneChange(std::vector<char> &keep)
+{
+    // Many runs cost the views one removal each. Below every persistent
+    // index (a view's current row, the ends of its selection ranges) and the
+    // run that holds the lowest of them, removals would neither move, nor
+    // deselect, nor renumber anything: one layout change tells the same.
+    int lowest = -1;
+    for (const QModelIndex &index : persistentIndexList())
+        lowest = std::max(lowest, index.row());
+    size_t below = size_t(lowest + 1);
+    while (below < keep.size() && !keep[below])
+        ++below;
+    int runs = 0;
+    for (size_t row = below; row < keep.size(); ++row)
+        runs += !keep[row] && (row == below || keep[row - 1]) ? 1 : 0;
+    if (runs < kRunsForOneChange)
+        return;
+
+    emit layoutAboutToBeChanged();
+    // Persistent indexes made by the receivers are followed as well.
+    const QModelIndexList from = persistentIndexList();
+    std::vector<std::pair<int, int>> sources; // source row and column of each
+    sources.reserve(size_t(from.size()));
+    for (const QModelIndex &index : from) {
+        // Rows above the change stay, also those that go in runs afterwards.
+        const int row = index.row();
+        const bool stays = row >= 0 && row < shownCount() && (size_t(row) < below || keep[size_t(row)]);
+        sources.emplace_back(stays ? shownAt(row) : -1, index.column());
+    }
+    joinTail();
+    size_t kept = below;
+    for (size_t row = below; row < keep.size(); ++row) {
+        if (keep[row])
+            m_head[kept++] = m_head[row];
+    }
+    m_head.resize(kept);
+    m_headSize = int(kept);
+    keep.assign(keep.begin(), keep.begin() + std::ptrdiff_t(below));
+    keep.resize(kept, 1);
+    dropSourceMap();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const auto &source : sources) {
+        const int row = source.first < 0 ? -1 : proxyRowOf(source.first);
+        to.append(row < 0 ? QModelIndex() : index(row, source.second));
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -485,7 +585,8 @@ void CalendarListFilterSoftModel::onDataChanged(const QModelIndex &topLeft, cons
 
 QModelIndex CalendarListFilterSoftModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() || row < 0 || row >= shownCount() || column < 0 || column >= columnCount())
+    if (parent.isValid() || row < 0 || row >= shownCount() || column < 0 || !m_source ||
+        column >= m_source->columnCount())
         return QModelIndex();
     return createIndex(row, column);
 }
@@ -507,7 +608,15 @@ int CalendarListFilterSoftModel::rowCount(const QModelIndex &parent) const
 
 int CalendarListFilterSoftModel::columnCount(const QModelIndex &parent) const
 {
-    return (parent.isValid() || !sourceModel()) ? 0 : sourceModel()->columnCount();
+    return (parent.isValid() || !m_source) ? 0 : m_source->columnCount();
+}
+
+Qt::ItemFlags CalendarListFilterSoftModel::flags(const QModelIndex &index) const
+{
+    // A view asks every row once per layout: straight to the source row.
+    if (!index.isValid() || index.model() != this || !m_source || index.row() >= shownCount())
+        return QAbstractProxyModel::flags(index);
+    return m_source->flags(m_source->index(shownAt(index.row()), index.column()));
 }
 
 bool CalendarListFilterSoftModel::hasChildren(const QModelIndex &parent) const
@@ -517,14 +626,14 @@ bool CalendarListFilterSoftModel::hasChildren(const QModelIndex &parent) const
 
 QModelIndex CalendarListFilterSoftModel::mapToSource(const QModelIndex &proxyIndex) const
 {
-    if (!proxyIndex.isValid() || proxyIndex.model() != this || !sourceModel() || proxyIndex.row() >= shownCount())
+    if (!proxyIndex.isValid() || proxyIndex.model() != this || !m_source || proxyIndex.row() >= shownCount())
         return QModelIndex();
-    return sourceModel()->index(shownAt(proxyIndex.row()), proxyIndex.column());
+    return m_source->index(shownAt(proxyIndex.row()), proxyIndex.column());
 }
 
 QModelIndex CalendarListFilterSoftModel::mapFromSource(const QModelIndex &sourceIndex) const
 {
-    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.parent().isValid())
+    if (!sourceIndex.isValid() || !m_source || sourceIndex.model() != m_source || sourceIndex.parent().isValid())
         return QModelIndex();
     const int row = proxyRowOf(sourceIndex.row());
     return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
@@ -543,9 +652,63 @@ void CalendarListFilterSoftModel::ensureSearchKeys() const
     const int rows = m_listModel ? m_listModel->rowCount() : 0;
     m_searchOff.reserve(rows + 1);
     m_searchOff.push_back(0);
+    qsizetype total = 0;
+    for (int row = 0; row < rows; ++row)
+        total += m_listModel->foldedSearchKey(row).size();
+    m_searchBuf.reserve(total);
     for (int row = 0; row < rows; ++row) {
         m_searchBuf += m_listModel->foldedSearchKey(row);
         m_searchOff.push_back(quint32(m_searchBuf.size()));
+    }
+}
+
+void CalendarListFilterSoftModel::acceptRows(int sourceRows, std::vector<char> &accepted) const
+{
+    accepted.assign(size_t(sourceRows), 0);
+    // Only the search words decide: each word is looked for once through all
+    // the texts side by side, and a row found is not looked at again.
+    const bool wordsAlone = m_listModel && m_accountFilter.isEmpty() && everyStatePasses() && !m_words.isEmpty();
+    int scanned = 0;
+    if (wordsAlone) {
+        ensureSearchKeys();
+        scanned = std::min(sourceRows, int(m_searchOff.size()) - 1);
+        for (const QString &word : std::as_const(m_foldedWords))
+            markRowsContaining(word, scanned, accepted);
+    }
+    for (int row = scanned; row < sourceRows; ++row)
+        accepted[size_t(row)] = filterAcceptsRow(row, QModelIndex()) ? 1 : 0;
+}
+
+void CalendarListFilterSoftModel::markRowsContaining(const QString &word, int rows, std::vector<char> &marks) const
+{
+    const qsizetype length = word.size();
+    if (length == 0 || rows <= 0)
+        return;
+    const char16_t *text = reinterpret_cast<const char16_t *>(m_searchBuf.constData());
+    const char16_t *rest = reinterpret_cast<const char16_t *>(word.constData()) + 1;
+    const QChar first = word.at(0);
+    const size_t end = m_searchOff[size_t(rows)];
+    size_t from = 0;
+    int row = 0;
+    while (from + size_t(length) <= end) {
+        // The first character by Qt's vectorised search, the rest compared.
+        const qsizetype found =
+            QStringView(m_searchBuf.constData() + from, qsizetype(end - from) - length + 1).indexOf(first);
+        if (found < 0)
+            break;
+        const size_t at = from + size_t(found);
+        while (m_searchOff[size_t(row) + 1] <= at)
+            ++row;
+        const size_t rowEnd = m_searchOff[size_t(row) + 1];
+        if (marks[size_t(row)]) {
+            from = rowEnd;
+        } else if (at + size_t(length) <= rowEnd &&
+                   std::char_traits<char16_t>::compare(text + at + 1, rest, size_t(length) - 1) == 0) {
+            marks[size_t(row)] = 1;
+            from = rowEnd;
+        } else {
+            from = at + 1;
+        }
     }
 }
 
@@ -555,6 +718,7 @@ void CalendarListFilterSoftModel::invalidateSortKeys()
     m_sortKeysValid = false;
     m_sortKeys.clear();
     m_packedKeys.clear();
+    m_ranks.clear();
 }
 
 void CalendarListFilterSoftModel::SetAccountFilter(const QString &strAccount)
@@ -625,6 +789,11 @@ void CalendarListFilterSoftModel::setFilterFixedString(const QString &pattern)
 QString CalendarListFilterSoftModel::GetSearchText() const
 {
     return m_searchText;
+}
+
+void CalendarListFilterSoftModel::PrepareSearch() const
+{
+    ensureSearchKeys();
 }
 
 QRegularExpression CalendarListFilterSoftModel::filterRegularExpression() const

@@ -52,6 +52,9 @@ public:
     void setFilterFixedString(const QString &pattern);
     // The search text as given.
     QString GetSearchText() const;
+    // Gathers the rows' search texts ahead of the first keystroke (at 100,000
+    // rows a good part of it); a change of the rows drops them again.
+    void PrepareSearch() const;
     // The pattern as a regular expression: the search text escaped.
     QRegularExpression filterRegularExpression() const;
 
@@ -83,6 +86,7 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
 
@@ -107,6 +111,11 @@ private:
 
     void rebuild(); // reset: every row tested, sorted if a column is set
     void runFilter();
+    // Takes out, in one layout change, the shown rows whose keep is 0 where
+    // that tells the views what removing them run by run would (below every
+    // persistent index); keep then follows the rows left.
+    void removeBelowInOneChange(std::vector<char> &keep);
+    static constexpr int kRunsForOneChange = 256;
     // Puts the source rows where the shown rows' source numbers
     // say, run by run from the bottom.
     void insertSourceRows(const std::vector<int> &sourceRows);
@@ -116,6 +125,10 @@ private:
     // (rows untouched) otherwise.
     bool sortByPackedKeys(std::vector<int> &sourceRows, Qt::SortOrder order) const;
     void sortShown(int column, Qt::SortOrder order);
+    // Stable sort by the rows' ranks among the sort keys, which give the
+    // order lessRows gives; false (rows untouched) where it does not apply.
+    // ensureSortKeys() first.
+    bool sortByRanks(std::vector<int> &sourceRows, Qt::SortOrder order) const;
 
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
@@ -146,6 +159,8 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     QPointer<CalendarListModel> m_listModel; // the source, when it is our model
+    // sourceModel() as a plain pointer: read for every index a view asks for.
+    QAbstractItemModel *m_source = nullptr;
 
     // Worked out once per filter run instead of once per row.
     mutable QString m_searchText;
@@ -156,6 +171,10 @@ private:
     // The rows' folded search texts side by side (offsets by source row),
     // kept until the source changes: a keystroke scans them in one pass.
     void ensureSearchKeys() const;
+    // accepted[row]: whether filterAcceptsRow lets that source row through.
+    void acceptRows(int sourceRows, std::vector<char> &accepted) const;
+    // Marks the first rows whose folded search text contains word.
+    void markRowsContaining(const QString &word, int rows, std::vector<char> &marks) const;
     mutable bool m_searchKeysValid = false;
     mutable QString m_searchBuf;
     mutable std::vector<quint32> m_searchOff;
@@ -180,6 +199,9 @@ private:
     mutable QList<PackedKey> m_packedKeys;
     // The key text of a source row, also when only its packed form is kept.
     QString sortKeyText(int sourceRow) const;
+    mutable std::vector<int> m_ranks; // by source row; equal keys share one
+    mutable int m_rankCount = 0;
+    mutable int m_rankRemovals = 0; // m_sortKeyRemovals when the ranks were worked out
     QList<QMetaObject::Connection> m_sourceConnections;
 
     bool m_knownOrdered = false; // the shown rows are in sort order

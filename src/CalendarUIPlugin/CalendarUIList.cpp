@@ -177,10 +177,13 @@ void CCalendarUIList::SetSearchLineEdit(SearchLineEdit *pSearchEdit)
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (m_pSearchEdit)
+    if (m_pSearchEdit) {
         disconnect(m_pSearchEdit, &QLineEdit::textChanged, this, &CCalendarUIList::onFindCalendar);
+        disconnect(m_pSearchEdit, &SearchLineEdit::focusEntered, this, &CCalendarUIList::onSearchFocused);
+    }
     m_pSearchEdit = pSearchEdit;
     connect(m_pSearchEdit, &QLineEdit::textChanged, this, &CCalendarUIList::onFindCalendar);
+    connect(m_pSearchEdit, &SearchLineEdit::focusEntered, this, &CCalendarUIList::onSearchFocused);
 }
 
 void CCalendarUIList::SetTopWidget(QWidget *pTopWidget)
@@ -509,6 +512,14 @@ int CCalendarUIList::onFindCalendar(const QString &stringFilter)
     return FindCalendar(stringFilter, kSearchRoleOffset, false);
 }
 
+void CCalendarUIList::onSearchFocused()
+{
+    // Work the first keystroke would wait for, done while the user has not
+    // typed yet.
+    if (m_pSortFilterModel)
+        m_pSortFilterModel->PrepareSearch();
+}
+
 int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool bDefer)
 {
     CAL_LOG_SCOPE();
@@ -522,8 +533,15 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
     const bool sameInputs = m_pSortFilterModel->IsFilterCurrent() && role == m_pSortFilterModel->filterRole() &&
                             strText == m_pSortFilterModel->GetSearchText();
     if (!sameInputs) {
+        // Each run of rows that goes above a selection tells the view its
+        // selection changed; the count and detail follow the last state once.
+        m_filtering = true;
+        m_selectionChangedWhileFiltering = false;
         m_pSortFilterModel->setFilterRole(role);
         m_pSortFilterModel->setFilterRegExp(strText);
+        m_filtering = false;
+        if (m_selectionChangedWhileFiltering)
+            onShowCalendarDetailCurrentChange();
     }
     // Rows that a wider search lets in again are appended out of order; keep
     // the order in force, so that the first shown row is the earliest.
@@ -647,6 +665,10 @@ void CCalendarUIList::onShowCalendarDetail(const QModelIndex &selectedIndex)
 
 void CCalendarUIList::onShowCalendarDetailCurrentChange()
 {
+    if (m_filtering) {
+        m_selectionChangedWhileFiltering = true;
+        return;
+    }
     CAL_LOG_SCOPE();
     if (!m_pListView || !m_pListModel) {
         CAL_LOG_ARG_NULL();

@@ -90,6 +90,7 @@ signals:
 public slots:
     void onShowCalendarDetail(const QModelIndex &selectedIndex);
     int onFindCalendar(const QString &stringFilter);
+    void onSearchFocused();
     void onRefindCalendar();
     void onStopThread();
     void onThreadFinish();
@@ -143,6 +144,10 @@ private:
     QString m_defaultAccount;
     int m_recordType = 0;
     bool m_detailOnClick = true;
+    // A filter run is under way: the view's selection changes it causes are
+    // followed once it has ended.
+    bool m_filtering = false;
+    bool m_selectionChangedWhileFiltering = false;
     int m_deletedCount = 0;
     int m_deleteTotal = 0;
 

@@ -129,6 +129,7 @@ void SearchLineEdit::focusInEvent(QFocusEvent *event)
     m_iconLabel->hide();
     m_textLabel->hide();
     QLineEdit::focusInEvent(event);
+    emit focusEntered();
 }
 
 void SearchLineEdit::focusOutEvent(QFocusEvent *event)

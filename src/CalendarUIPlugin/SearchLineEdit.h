@@ -19,6 +19,10 @@ public:
 
     void SetDefaultText(const QString &text, bool showIcon);
 
+signals:
+    // The box got the focus: typing may follow.
+    void focusEntered();
+
 public slots:
     void SlotHideSearchLabel(const QString &newText);
     void SlotUserTextEdit(const QString &text);

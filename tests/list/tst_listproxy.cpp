@@ -8,6 +8,7 @@
 #include "Change.h"
 #include "PluginText.h"
 
+#include <QItemSelectionModel>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -160,6 +161,12 @@ private slots:
     void filterRunsMatchTheStockProxy();
     void chunkedAddsMatchTheStockProxy_data();
     void chunkedAddsMatchTheStockProxy();
+    void manyRowsSortAsTheStockProxy_data();
+    void manyRowsSortAsTheStockProxy();
+    void manyRunsKeepSelectionAndCurrent_data();
+    void manyRunsKeepSelectionAndCurrent();
+    void preparedSearchFollowsChanges_data();
+    void preparedSearchFollowsChanges();
     void knowsWhetherOrderAndFilterAreCurrent();
 };
 
@@ -204,6 +211,9 @@ void TestListProxy::filter_data()
     QTest::newRow("regex class is literal") << "[a-z]"
                                             << ""
                                             << "" << QList<int>();
+    QTest::newRow("no word across two entries") << "4dent"
+                                                << ""
+                                                << "" << QList<int>();
     QTest::newRow("nothing found") << "zzz"
                                    << ""
                                    << "" << QList<int>();
@@ -721,6 +731,188 @@ void TestListProxy::chunkedAddsMatchTheStockProxy()
     chunked.proxy->sort(0, Qt::AscendingOrder);
     stock.sort(0, Qt::AscendingOrder);
     QCOMPARE(chunked.shown(), shownIids(stock));
+}
+
+void TestListProxy::manyRowsSortAsTheStockProxy_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Qt::SortOrder>("order");
+    for (int count : {300, 3000}) {
+        QTest::addRow("%d ascending", count) << count << Qt::AscendingOrder;
+        QTest::addRow("%d descending", count) << count << Qt::DescendingOrder;
+    }
+}
+
+// Sorts of many rows (all of them, or the many a wider search lets back in)
+// keep the stock proxy's order, ties included, also after removals and new
+// rows have changed the keys.
+void TestListProxy::manyRowsSortAsTheStockProxy()
+{
+    QFETCH(int, count);
+    QFETCH(Qt::SortOrder, order);
+
+    List list;
+    list.load(randomEntries(31, count));
+    StockProxy stock;
+    stock.setSourceModel(list.model);
+    auto searchBoth = [&](const QString &text) {
+        list.proxy->setFilterRegExp(text);
+        stock.search(text);
+        if (!list.proxy->IsOrderCurrent())
+            list.proxy->sort(0, order);
+        stock.sort(0, order);
+    };
+    list.proxy->sort(0, order);
+    stock.sort(0, order);
+    QCOMPARE(list.shown(), shownIids(stock));
+    for (const char *text : {"lunch", "", "gym review", "x", ""}) {
+        searchBoth(text);
+        QCOMPARE(list.shown(), shownIids(stock));
+    }
+
+    list.model->DeleteRecords({3, 4, 5});
+    searchBoth(QStringLiteral("party"));
+    QCOMPARE(list.shown(), shownIids(stock));
+    list.load(randomEntries(32, count / 2, count + 1));
+    searchBoth(QString());
+    QCOMPARE(list.shown(), shownIids(stock));
+}
+
+void TestListProxy::manyRunsKeepSelectionAndCurrent_data()
+{
+    // Proxy rows picked before the search, selected and current: the first
+    // row that goes ("go"), the one above it ("above"), the next one below it
+    // that stays ("below") and the last row ("last"). Whatever goes below
+    // the lowest of them may go in one layout change.
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("layoutFirst");
+    QTest::newRow("nothing selected") << QStringList() << QString() << true;
+    QTest::newRow("selected and current rows above") << QStringList({"above"}) << "above" << true;
+    QTest::newRow("current row goes") << QStringList() << "go" << true;
+    QTest::newRow("selected row goes") << QStringList({"go"}) << QString() << true;
+    QTest::newRow("selected row below one that goes") << QStringList({"below"}) << "below" << true;
+    QTest::newRow("a row goes between selected ones") << QStringList({"above", "below"}) << "above" << true;
+    QTest::newRow("current row last") << QStringList({"above"}) << "last" << false;
+}
+
+// A search that takes out many runs of rows: the rows, the selection and the
+// current row end as the stock proxy's run-by-run removals leave them, with
+// the same selection and current-row signals; what is not in the one layout
+// change goes in the stock proxy's runs.
+void TestListProxy::manyRunsKeepSelectionAndCurrent()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, current);
+    QFETCH(bool, layoutFirst);
+    const QString search = QStringLiteral("team call gym party");
+
+    List list;
+    list.load(randomEntries(41, 3000));
+    StockProxy stock;
+    stock.setSourceModel(list.model);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    QCOMPARE(list.shown(), shownIids(stock));
+    auto goes = [&](int row) {
+        const QString text = list.proxy->index(row, 0).data(SearchTextRole).toString();
+        for (const QString &word : search.split(QLatin1Char(' '))) {
+            if (text.contains(word, Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    };
+    int go = 0;
+    while (go < list.proxy->rowCount() && !goes(go))
+        ++go;
+    int below = go + 1;
+    while (below < list.proxy->rowCount() && goes(below))
+        ++below;
+    QVERIFY(go > 0);
+    QVERIFY(below < list.proxy->rowCount());
+    const QHash<QString, int> picks{
+        {"go", go}, {"above", go - 1}, {"below", below}, {"last", list.proxy->rowCount() - 1}};
+    QItemSelectionModel ourSelection(list.proxy.get());
+    QItemSelectionModel stockSelection(&stock);
+    for (QItemSelectionModel *selection : {&ourSelection, &stockSelection}) {
+        const QAbstractItemModel *model = selection->model();
+        for (const QString &pick : std::as_const(selected))
+            selection->select(model->index(picks.value(pick), 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!current.isEmpty())
+            selection->setCurrentIndex(model->index(picks.value(current), 0), QItemSelectionModel::NoUpdate);
+    }
+    auto iids = [](const QModelIndexList &indexes) {
+        QList<int> ids;
+        for (const QModelIndex &index : indexes)
+            ids.append(index.data(RecordIIDRole).toInt());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    QSignalSpy ourCurrent(&ourSelection, &QItemSelectionModel::currentChanged);
+    QSignalSpy stockCurrent(&stockSelection, &QItemSelectionModel::currentChanged);
+    QSignalSpy ourSelectionChanges(&ourSelection, &QItemSelectionModel::selectionChanged);
+    QSignalSpy stockSelectionChanges(&stockSelection, &QItemSelectionModel::selectionChanged);
+
+    Announcements ours(list.proxy.get());
+    Announcements theirs(&stock);
+    list.proxy->setFilterRegExp(search);
+    stock.search(search);
+    QVERIFY(theirs.seen.size() > 256);
+    if (layoutFirst) {
+        QVERIFY(!ours.seen.isEmpty());
+        QCOMPARE(ours.seen.first(), QStringLiteral("layout"));
+        const QStringList upper = ours.seen.mid(1);
+        QVERIFY(upper.size() < theirs.seen.size());
+        QCOMPARE(theirs.seen.mid(theirs.seen.size() - upper.size()), upper);
+    } else {
+        QCOMPARE(ours.seen, theirs.seen);
+    }
+    QCOMPARE(list.shown(), shownIids(stock));
+    QCOMPARE(iids(ourSelection.selectedRows()), iids(stockSelection.selectedRows()));
+    QCOMPARE(ourSelection.currentIndex().data(RecordIIDRole), stockSelection.currentIndex().data(RecordIIDRole));
+    QCOMPARE(ourCurrent.size(), stockCurrent.size());
+    QCOMPARE(ourSelectionChanges.size(), stockSelectionChanges.size());
+    for (int row = 0; row < list.proxy->rowCount(); ++row)
+        QCOMPARE(list.proxy->mapFromSource(list.proxy->mapToSource(list.proxy->index(row, 0))).row(), row);
+}
+
+void TestListProxy::preparedSearchFollowsChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("entries added") << "add";
+    QTest::newRow("entries removed") << "remove";
+    QTest::newRow("a search text changed") << "text";
+}
+
+// Search texts gathered before the first keystroke are not used once the
+// rows have changed.
+void TestListProxy::preparedSearchFollowsChanges()
+{
+    QFETCH(QString, change);
+    List list;
+    list.load(randomEntries(51, 400));
+    StockProxy stock;
+    stock.setSourceModel(list.model);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    list.proxy->PrepareSearch();
+    if (change == QLatin1String("add")) {
+        list.load(randomEntries(52, 50, 401));
+    } else if (change == QLatin1String("remove")) {
+        list.model->DeleteRecords({1, 2, 3, 10, 11});
+    } else {
+        for (int row : {0, 7, 200})
+            list.model->setData(list.model->index(row, 0), QStringLiteral("zebra crossing"), SearchTextRole);
+    }
+    for (const char *text : {"zebra", "lunch", ""}) {
+        list.proxy->setFilterRegExp(text);
+        stock.search(text);
+        list.proxy->sort(0, Qt::AscendingOrder);
+        stock.sort(0, Qt::AscendingOrder);
+        QCOMPARE(list.shown(), shownIids(stock));
+        list.proxy->PrepareSearch();
+    }
 }
 
 void TestListProxy::knowsWhetherOrderAndFilterAreCurrent()

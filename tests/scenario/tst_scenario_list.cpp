@@ -141,6 +141,8 @@ private slots:
     void shortcutsDriveThePage_data();
     void shortcutsDriveThePage();
     void doubleClickNewAndDeleteByKey();
+    void searchingManyEntriesKeepsTicks_data();
+    void searchingManyEntriesKeepsTicks();
 };
 
 void TestScenarioList::filtersSurviveALanguageSwitch_data()
@@ -573,6 +575,87 @@ void TestScenarioList::doubleClickNewAndDeleteByKey()
         QCOMPARE(sorted(host.shownTitles()), sorted(left));
         QCOMPARE(ScenarioHost::storedTitles(), sorted(left));
     }
+}
+
+void TestScenarioList::searchingManyEntriesKeepsTicks_data()
+{
+    QTest::addColumn<QString>("ticked");
+    QTest::newRow("nothing ticked") << QString();
+    QTest::newRow("the search hides the ticked entry") << "hidden";
+    QTest::newRow("the search keeps the ticked entry") << "kept";
+}
+
+// A search over thousands of entries that takes rows out all through the
+// list: the rows shown, the tick and the detail afterwards, and again once
+// the box is cleared.
+void TestScenarioList::searchingManyEntriesKeepsTicks()
+{
+    QFETCH(QString, ticked);
+    ScenarioHost host;
+    QVERIFY(host.start(3000));
+    const QMap<int, StoredRecord> byId = storeById();
+    auto holds = [](const StoredRecord &record, const QString &word) {
+        return record.value(QStringLiteral("title")).contains(word, Qt::CaseInsensitive) ||
+               record.value(QStringLiteral("location")).contains(word, Qt::CaseInsensitive);
+    };
+    // A letter about half of the entries hold, in title or location.
+    QString word;
+    double best = 1.0;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const QString candidate(QLatin1Char{letter});
+        int holding = 0;
+        for (const StoredRecord &record : byId)
+            holding += holds(record, candidate) ? 1 : 0;
+        const double off = qAbs(double(holding) / byId.size() - 0.5);
+        if (off < best) {
+            best = off;
+            word = candidate;
+        }
+    }
+    QVERIFY2(best < 0.3, qPrintable(word));
+
+    QTreeView *view = host.listView();
+    QAbstractItemModel *rows = host.shownRows();
+    int tickedId = -1;
+    if (!ticked.isEmpty()) {
+        for (int r = 0; r < rows->rowCount() && tickedId < 0; ++r) {
+            const int id = rows->index(r, 0).data(kIidRole).toInt();
+            if (holds(byId.value(id), word) == (ticked == QLatin1String("kept")))
+                tickedId = id;
+        }
+        QVERIFY(tickedId > 0);
+        QVERIFY(host.clickRow(byId.value(tickedId).value(QStringLiteral("title"))));
+        QVERIFY(host.settle());
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+        tickedId = view->selectionModel()->selectedRows().first().data(kIidRole).toInt();
+    }
+    auto tickedIds = [&] {
+        QList<int> ids;
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            if (rows->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                ids << rows->index(r, 0).data(kIidRole).toInt();
+        }
+        return ids;
+    };
+
+    auto *search = host.find<QLineEdit>(kSearch);
+    host.click(search);
+    host.type(search, word);
+    QVERIFY(host.settle());
+    QCOMPARE(sorted(host.shownTitles()), expectedTitles(0, word));
+    const bool stays = ticked == QLatin1String("kept");
+    QCOMPARE(tickedIds(), stays ? QList<int>({tickedId}) : QList<int>());
+    QCOMPARE(view->selectionModel()->selectedRows().size(), stays ? 1 : 0);
+    // Deleting needs a ticked entry.
+    auto *remove = host.find<QPushButton>(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete"));
+    QVERIFY(remove);
+    QCOMPARE(remove->isEnabled(), stays);
+
+    clearSearch(host, search);
+    QVERIFY(host.settle());
+    QCOMPARE(host.shownTitles().size(), byId.size());
+    // A ticked entry the search hid comes back without its tick.
+    QCOMPARE(tickedIds(), stays ? QList<int>({tickedId}) : QList<int>());
 }
 
 QTEST_MAIN(TestScenarioList)
