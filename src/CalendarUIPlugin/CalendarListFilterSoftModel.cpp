@@ -53,6 +53,71 @@ bool keyLess(const QString &left, const QString &right)
     return QString::localeAwareCompare(left, right) < 0;
 }
 
+// A row's packed key, its place among the rows being sorted, and the row.
+struct PackedItem
+{
+    quint64 high;
+    quint64 low;
+    int place;
+    int row;
+};
+
+inline int packedByte(const PackedItem &item, int i)
+{
+    return int(((i < 8 ? item.high : item.low) >> (8 * (7 - (i & 7)))) & 0xff);
+}
+
+// Keys of one shape differ only in their digits: as a decimal number of at
+// most 12 digits, above the place, they fit one 64-bit word, which a radix
+// sort orders in a few passes over the rows. Stable (the place decides among
+// equal keys) in both directions. False when the keys do not fit.
+bool radixSortByDigits(PackedItem *items, size_t n, bool ascending)
+{
+    constexpr int kPlaceBits = 24;
+    if (n < 2 || n >= (size_t(1) << kPlaceBits))
+        return false;
+    int positions[16];
+    int digits = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int c = packedByte(items[0], i);
+        if (c >= '0' && c <= '9')
+            positions[digits++] = i;
+    }
+    if (digits == 0 || digits > 12)
+        return false;
+    quint64 largest = 1;
+    for (int d = 0; d < digits; ++d)
+        largest *= 10;
+    std::vector<quint64> words(n);
+    for (size_t i = 0; i < n; ++i) {
+        quint64 number = 0;
+        for (int d = 0; d < digits; ++d)
+            number = number * 10 + quint64(packedByte(items[i], positions[d]) - '0');
+        if (!ascending)
+            number = largest - 1 - number;
+        words[i] = (number << kPlaceBits) | quint64(items[i].place);
+    }
+    std::vector<quint64> other(n);
+    for (int shift = 0; shift < 64; shift += 8) {
+        size_t count[257] = {};
+        for (const quint64 w : words)
+            ++count[((w >> shift) & 0xff) + 1];
+        if (count[((words[0] >> shift) & 0xff) + 1] == n)
+            continue; // every word has this byte alike
+        for (int b = 0; b < 256; ++b)
+            count[b + 1] += count[b];
+        for (const quint64 w : words)
+            other[count[(w >> shift) & 0xff]++] = w;
+        words.swap(other);
+    }
+    // The places, in sorted order, lead back to the rows.
+    std::vector<PackedItem> sorted(n);
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = items[size_t(words[i] & ((quint64(1) << kPlaceBits) - 1))];
+    std::copy(sorted.begin(), sorted.end(), items);
+    return true;
+}
+
 } // namespace
 
 CalendarListFilterSoftModel::CalendarListFilterSoftModel(QObject *parent) : QAbstractProxyModel(parent) {}
@@ -207,14 +272,7 @@ bool CalendarListFilterSoftModel::sortByPackedKeys(std::vector<int> &sourceRows,
     // side, the place in the list breaking ties, as a stable sort would.
     if (!m_listModel || sourceModel() != m_listModel)
         return false;
-    struct Item
-    {
-        quint64 high;
-        quint64 low;
-        int place;
-        int row;
-    };
-    std::vector<Item> items;
+    std::vector<PackedItem> items;
     items.reserve(sourceRows.size());
     int shape = -1;
     for (size_t i = 0; i < sourceRows.size(); ++i) {
@@ -228,7 +286,12 @@ bool CalendarListFilterSoftModel::sortByPackedKeys(std::vector<int> &sourceRows,
         items.push_back({key.high, key.low, int(i), row});
     }
     const bool ascending = order == Qt::AscendingOrder;
-    std::sort(items.begin(), items.end(), [ascending](const Item &a, const Item &b) {
+    if (radixSortByDigits(items.data(), items.size(), ascending)) {
+        for (size_t i = 0; i < items.size(); ++i)
+            sourceRows[i] = items[i].row;
+        return true;
+    }
+    std::sort(items.begin(), items.end(), [ascending](const PackedItem &a, const PackedItem &b) {
         if (a.high != b.high)
             return ascending ? a.high < b.high : a.high > b.high;
         if (a.low != b.low)
@@ -266,6 +329,15 @@ bool CalendarListFilterSoftModel::sortByRanks(std::vector<int> &sourceRows, Qt::
             m_ranks[size_t(all[size_t(i)])] = rank;
         }
         m_rankCount = rank + 1;
+        // Every row in its own order (a read into an empty list): that sort
+        // is the answer.
+        bool everyRowInOrder = order == Qt::AscendingOrder && sourceRows.size() == all.size();
+        for (size_t i = 0; everyRowInOrder && i < sourceRows.size(); ++i)
+            everyRowInOrder = sourceRows[i] == int(i);
+        if (everyRowInOrder) {
+            sourceRows.swap(all);
+            return true;
+        }
     }
     // Stable: rows of one rank keep their order, in either direction.
     std::vector<int> starts(size_t(m_rankCount) + 1, 0);

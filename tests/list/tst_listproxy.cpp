@@ -120,7 +120,7 @@ struct Announcements
 };
 
 // Entries with titles from a few words and end times over 10 days.
-QList<CalendarRecord> randomEntries(quint32 seed, int count, int firstIid = 1)
+QList<CalendarRecord> randomEntries(quint32 seed, int count, int firstIid = 1, bool everyEnd = false)
 {
     QRandomGenerator rng(seed);
     const QStringList words{"Team", "lunch", "Call", "dentist", "Gym", "Flight", "review", "Party", "meet", "mum"};
@@ -130,7 +130,7 @@ QList<CalendarRecord> randomEntries(quint32 seed, int count, int firstIid = 1)
         records.append(entry(firstIid + i,
                              words.at(rng.bounded(words.size())) + " " + words.at(rng.bounded(words.size())),
                              QStringLiteral("Room %1").arg(rng.bounded(5)), QStringLiteral("Work"),
-                             rng.bounded(8) == 0 ? QString() : stamp(end)));
+                             rng.bounded(8) == 0 && !everyEnd ? QString() : stamp(end)));
     }
     return records;
 }
@@ -737,9 +737,14 @@ void TestListProxy::manyRowsSortAsTheStockProxy_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<Qt::SortOrder>("order");
-    for (int count : {300, 3000}) {
-        QTest::addRow("%d ascending", count) << count << Qt::AscendingOrder;
-        QTest::addRow("%d descending", count) << count << Qt::DescendingOrder;
+    QTest::addColumn<bool>("everyEnd"); // every key of one shape: sorted by its digits
+    for (bool everyEnd : {false, true}) {
+        for (int count : {300, 3000}) {
+            QTest::addRow("%d ascending%s", count, everyEnd ? ", every end set" : "")
+                << count << Qt::AscendingOrder << everyEnd;
+            QTest::addRow("%d descending%s", count, everyEnd ? ", every end set" : "")
+                << count << Qt::DescendingOrder << everyEnd;
+        }
     }
 }
 
@@ -750,9 +755,10 @@ void TestListProxy::manyRowsSortAsTheStockProxy()
 {
     QFETCH(int, count);
     QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, everyEnd);
 
     List list;
-    list.load(randomEntries(31, count));
+    list.load(randomEntries(31, count, 1, everyEnd));
     StockProxy stock;
     stock.setSourceModel(list.model);
     auto searchBoth = [&](const QString &text) {
@@ -773,7 +779,7 @@ void TestListProxy::manyRowsSortAsTheStockProxy()
     list.model->DeleteRecords({3, 4, 5});
     searchBoth(QStringLiteral("party"));
     QCOMPARE(list.shown(), shownIids(stock));
-    list.load(randomEntries(32, count / 2, count + 1));
+    list.load(randomEntries(32, count / 2, count + 1, everyEnd));
     searchBoth(QString());
     QCOMPARE(list.shown(), shownIids(stock));
 }
