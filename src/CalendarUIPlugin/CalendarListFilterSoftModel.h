@@ -77,6 +77,14 @@ public:
     // filter run yet (rows that come in are tested as they come).
     bool IsFilterCurrent() const;
 
+    // A source that takes out many rows at once names them first (distinct,
+    // any order), then removes them as runs from the bottom up, then ends:
+    // each run's shown rows are then found without a pass over the shown
+    // rows, and the sort keys of the rest are kept rather than built again.
+    // The rows are taken out as the source's removals come, as without it.
+    void BeginSourceRemoval(const std::vector<int> &sourceRows);
+    void EndSourceRemoval();
+
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     QModelIndex sibling(int row, int column, const QModelIndex &idx) const override;
@@ -113,6 +121,13 @@ private:
     // In sort order (stable), as rows that come in together are placed.
     void sortSourceRows(std::vector<int> &sourceRows) const;
     void sortShown(int column, Qt::SortOrder order);
+
+    // Takes out shown rows (ascending) as runs from the bottom up.
+    void removeShownRows(const std::vector<int> &gone);
+    // Whether a source removal is one of the runs named by BeginSourceRemoval.
+    bool isNamedRun(int first, int last) const;
+    // The shown rows (ascending, now) of the named rows in [first, last].
+    std::vector<int> namedShownRows(int first, int last);
 
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
@@ -174,6 +189,17 @@ private:
     mutable int m_sortKeyRemovals = 0; // removals applied to the keys since they were built
     mutable QList<QString> m_sortKeys;
     mutable QList<PackedKey> m_packedKeys;
+    // Source rows named by BeginSourceRemoval, ascending, in the numbers
+    // they had then, and the shown row each had then (-1: hidden).
+    std::vector<int> m_goingRows;
+    std::vector<int> m_goingShown;
+    std::vector<int> m_goneTree; // shown rows taken out since, by their row then (a Fenwick tree)
+    bool m_sourceRemoval = false;
+    int m_lowestRemoved = 0; // the first row of the last named run removed
+    bool m_keptSortKeysValid = false;
+    QList<QString> m_keptSortKeys; // by the source rows as named
+    QList<PackedKey> m_keptPackedKeys;
+
     QList<QMetaObject::Connection> m_sourceConnections;
 
     bool m_knownOrdered = false; // the shown rows are in sort order

@@ -114,13 +114,13 @@ public:
     // Keys the proxy reads on every keystroke and comparison, without a
     // QVariant. A row whose key roles hold values of another type than the
     // list writes (written from outside) has no plain keys: read its roles.
-    bool hasPlainKeys(int row) const { return !m_rows[size_t(row)]->odd; }
-    const QString &accountKey(int row) const { return m_rows[size_t(row)]->account; }
-    const QString &stateKey(int row) const { return m_rows[size_t(row)]->state; }
-    int stateKeyValue(int row) const { return m_rows[size_t(row)]->stateKey; }
+    bool hasPlainKeys(int row) const { return !m_rows[slot(row)]->odd; }
+    const QString &accountKey(int row) const { return m_rows[slot(row)]->account; }
+    const QString &stateKey(int row) const { return m_rows[slot(row)]->state; }
+    int stateKeyValue(int row) const { return m_rows[slot(row)]->stateKey; }
     // The search text, case-folded code point by code point.
-    const QString &foldedSearchKey(int row) const { return m_rows[size_t(row)]->foldedSearch; }
-    const QString &timeTextKey(int row) const { return m_rows[size_t(row)]->timeText; }
+    const QString &foldedSearchKey(int row) const { return m_rows[slot(row)]->foldedSearch; }
+    const QString &timeTextKey(int row) const { return m_rows[slot(row)]->timeText; }
 
     static QString foldCase(const QString &text);
     static QString stripSpaces(const QString &text);
@@ -190,8 +190,15 @@ private:
     static void clearSlot(Row &row, int role);
     void refreshDerived(Row &row);
     void removeRowRange(int first, int count);
+    // One run of a burst removed from the bottom up: the rows between it and
+    // the runs removed before move once, across the gap those left, which
+    // closeGap() closes when the burst is through.
+    void removeRunOfBurst(int first, int count);
+    void closeGap();
+    // Where a row is held: past the gap, if a burst has left one.
+    size_t slot(int row) const { return size_t(row) < m_gapAt ? size_t(row) : size_t(row) + m_gapSize; }
     void announceRemoval(QAbstractProxyModel *proxy, int neighbour);
-    qint64 rowIid(int row) const { return m_iids[size_t(row)]; }
+    qint64 rowIid(int row) const { return m_iids[slot(row)]; }
 
     QPointer<QAbstractProxyModel> m_sortFilterModel;
     QList<CalendarRecord> m_records;
@@ -202,4 +209,8 @@ private:
     // for look-ups that do not touch the rows.
     static constexpr qint64 kNoIid = std::numeric_limits<qint64>::min();
     std::vector<qint64> m_iids;
+    // Slots of rows removed by the burst under way, not closed up yet (empty
+    // otherwise); kNoIid in m_iids.
+    size_t m_gapAt = 0;
+    size_t m_gapSize = 0;
 };
