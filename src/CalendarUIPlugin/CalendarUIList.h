@@ -17,6 +17,7 @@
 
 class QVBoxLayout;
 class CalendarListModel;
+class CalendarDeleteResults;
 class CalendarListFilterSoftModel;
 class CalendarListView;
 class CCalendarUIThread;
@@ -150,8 +151,7 @@ private:
 
     // Deletion results wait here until the GUI thread gets to them; the
     // list, detail and count then change once for all of them.
-    QList<QPair<bool, int>> m_deleteResults;
-    bool m_deleteApplyPosted = false;
+    CalendarDeleteResults *m_pDeleteResults = nullptr;
     int m_deleteSucceeded = 0;
 
     static CCalendarUIList *s_pInstance;
