@@ -405,7 +405,8 @@ void CalendarListFilterSoftModel::BeginSourceRemoval(const std::vector<int> &sou
     for (int row : m_goingRows)
         m_goingShown.push_back(proxyRowOf(row));
     m_goneTree.assign(size_t(shownCount()) + 1, 0);
-    m_sourceRemoval = true;
+    m_namedLeft = m_goingRows.size();
+    m_namedRunCount = 0;
     m_lowestRemoved = sourceCount;
     // Kept aside, so that nothing sorts by keys of rows already gone; the
     // rest are closed up at the end.
@@ -415,17 +416,23 @@ void CalendarListFilterSoftModel::BeginSourceRemoval(const std::vector<int> &sou
         m_keptPackedKeys = std::exchange(m_packedKeys, {});
     }
     invalidateSortKeys();
+    m_sourceRemoval = true;
+}
+
+int CalendarListFilterSoftModel::liveSourceRow(int named) const
+{
+    // Less the named rows below it that are gone (those past m_namedLeft).
+    const auto gone = m_goingRows.cbegin() + std::ptrdiff_t(m_namedLeft);
+    return named - int(std::lower_bound(gone, m_goingRows.cend(), named) - gone);
 }
 
 bool CalendarListFilterSoftModel::isNamedRun(int first, int last) const
 {
-    // Bottom up, rows below a removed run keep their numbers: a named row
-    // still has the number it was named with.
-    if (last >= m_lowestRemoved)
-        return false;
-    const auto from = std::lower_bound(m_goingRows.cbegin(), m_goingRows.cend(), first);
-    const auto to = std::upper_bound(from, m_goingRows.cend(), last);
-    return to - from == last - first + 1;
+    // The named rows go from the bottom up: a run is the last ones still in
+    // the source, whose numbers have not changed since they were named.
+    const size_t count = size_t(last - first + 1);
+    return last >= first && count <= m_namedLeft && m_goingRows[m_namedLeft - count] == first &&
+           m_goingRows[m_namedLeft - 1] == last;
 }
 
 std::vector<int> CalendarListFilterSoftModel::namedShownRows(int first, int last)
@@ -454,24 +461,41 @@ std::vector<int> CalendarListFilterSoftModel::namedShownRows(int first, int last
     return now;
 }
 
+void CalendarListFilterSoftModel::settleSourceRemoval()
+{
+    if (!m_sourceRemoval)
+        return;
+    joinTail();
+    for (int &row : m_head) {
+        if (row > m_lowestRemoved)
+            row = liveSourceRow(row);
+    }
+    m_sourceRemoval = false;
+    dropSourceMap();
+}
+
 void CalendarListFilterSoftModel::EndSourceRemoval()
 {
     if (!m_sourceRemoval)
         return;
-    m_sourceRemoval = false;
+    const size_t left = m_namedLeft;
+    settleSourceRemoval();
     const std::vector<int> going = std::exchange(m_goingRows, {});
     m_goingShown.clear();
     m_goneTree.clear();
+    m_namedLeft = 0;
+    m_namedRunCount = 0;
     QList<QString> keys = std::exchange(m_keptSortKeys, {});
     QList<PackedKey> packed = std::exchange(m_keptPackedKeys, {});
-    // Only when nothing built keys meanwhile and exactly the named rows went.
+    // Only when nothing built keys meanwhile and exactly the named rows
+    // that went are missing from the source.
     const qsizetype oldCount = keys.size();
     const int sourceCount = sourceModel() ? sourceModel()->rowCount() : 0;
-    if (!std::exchange(m_keptSortKeysValid, false) || m_sortKeysValid ||
-        sourceCount + qsizetype(going.size()) != oldCount)
+    const qsizetype removed = qsizetype(going.size() - left);
+    if (!std::exchange(m_keptSortKeysValid, false) || m_sortKeysValid || sourceCount + removed != oldCount)
         return;
     qsizetype to = 0;
-    auto next = going.cbegin();
+    auto next = going.cbegin() + std::ptrdiff_t(left);
     for (qsizetype row = 0; row < oldCount; ++row) {
         if (next != going.cend() && *next == row) {
             ++next;
@@ -498,7 +522,7 @@ void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &pare
     joinTail();
     if (m_sourceRemoval) {
         if (isNamedRun(first, last)) {
-            m_lowestRemoved = first;
+            m_namedRunCount = last - first + 1;
             removeShownRows(namedShownRows(first, last));
             return;
         }
@@ -531,14 +555,25 @@ void CalendarListFilterSoftModel::onRowsRemoved(const QModelIndex &parent, int f
 {
     if (parent.isValid())
         return;
+    if (m_sourceRemoval && m_namedRunCount == last - first + 1) {
+        // The rows below it now read their new numbers through liveSourceRow.
+        m_namedLeft -= size_t(m_namedRunCount);
+        m_namedRunCount = 0;
+        m_lowestRemoved = first;
+        dropSourceMap();
+        m_searchKeysValid = false;
+        return;
+    }
+    if (m_sourceRemoval) {
+        m_keptSortKeysValid = false;
+        EndSourceRemoval();
+    }
     joinTail();
     const int count = last - first + 1;
     for (int &row : m_head)
         row -= row > last ? count : 0;
     dropSourceMap();
     m_searchKeysValid = false;
-    if (m_sourceRemoval)
-        return; // the keys are closed up once, at the end
     // The rest keeps its keys, shifted up; after many removals in a row
     // (a burst of deletions) they are built again when next needed.
     if (m_sortKeysValid && first >= 0 && last < m_sortKeys.size() && !m_sortKeys.isEmpty() &&

@@ -79,9 +79,10 @@ public:
 
     // A source that takes out many rows at once names them first (distinct,
     // any order), then removes them as runs from the bottom up, then ends:
-    // each run's shown rows are then found without a pass over the shown
-    // rows, and the sort keys of the rest are kept rather than built again.
-    // The rows are taken out as the source's removals come, as without it.
+    // each run's shown rows are then found and the rows below renumbered
+    // without a pass over the shown rows, and the sort keys of the rest are
+    // kept rather than built again. The rows are taken out as the source's
+    // removals come, as without it.
     void BeginSourceRemoval(const std::vector<int> &sourceRows);
     void EndSourceRemoval();
 
@@ -106,8 +107,15 @@ private:
     int shownCount() const { return m_headSize + int(m_tailRev.size()); }
     int shownAt(int row) const
     {
-        return row < m_headSize ? m_head[size_t(row)] : m_tailRev[m_tailRev.size() - 1 - size_t(row - m_headSize)];
+        const int source =
+            row < m_headSize ? m_head[size_t(row)] : m_tailRev[m_tailRev.size() - 1 - size_t(row - m_headSize)];
+        return m_sourceRemoval && source > m_lowestRemoved ? liveSourceRow(source) : source;
     }
+    // While named runs go, the shown rows keep the numbers their source rows
+    // had when named: this is the number now.
+    int liveSourceRow(int named) const;
+    // The shown rows take the numbers of now; the named removal is over.
+    void settleSourceRemoval();
     void splitAt(int row); // rows from row on go to the tail
     void joinTail();
     int proxyRowOf(int sourceRow) const;
@@ -196,6 +204,8 @@ private:
     std::vector<int> m_goneTree; // shown rows taken out since, by their row then (a Fenwick tree)
     bool m_sourceRemoval = false;
     int m_lowestRemoved = 0; // the first row of the last named run removed
+    size_t m_namedLeft = 0;  // m_goingRows[0, m_namedLeft) are still in the source
+    int m_namedRunCount = 0; // the rows of a named run between its two signals
     bool m_keptSortKeysValid = false;
     QList<QString> m_keptSortKeys; // by the source rows as named
     QList<PackedKey> m_keptPackedKeys;
