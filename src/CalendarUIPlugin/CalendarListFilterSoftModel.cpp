@@ -466,10 +466,16 @@ void CalendarListFilterSoftModel::settleSourceRemoval()
     if (!m_sourceRemoval)
         return;
     joinTail();
-    for (int &row : m_head) {
-        if (row > m_lowestRemoved)
-            row = liveSourceRow(row);
-    }
+    // Each row less the named rows gone below it, counted once for all.
+    const int top = m_goingRows.empty() ? 0 : m_goingRows.back() + 1;
+    std::vector<int> goneBelow(size_t(top) + 1, 0);
+    for (size_t i = m_namedLeft; i < m_goingRows.size(); ++i)
+        goneBelow[size_t(m_goingRows[i]) + 1] = 1;
+    for (size_t row = 1; row < goneBelow.size(); ++row)
+        goneBelow[row] += goneBelow[row - 1];
+    const int allGone = goneBelow.back();
+    for (int &row : m_head)
+        row -= row < top ? goneBelow[size_t(row)] : allGone;
     m_sourceRemoval = false;
     dropSourceMap();
 }
