@@ -640,9 +640,13 @@ void CCalendarUIList::onShowCalendarDetailCurrentChange()
     }
     const int count = selected.size();
     emit signalsSelectCount(count);
+    const int shownIid = m_currentRecord.iid;
     m_pListModel->GetRecordByIID(selected.first().data(RecordIIDRole).toString().toInt(), &m_currentRecord);
     m_detailOnClick = false;
-    emit CalendarDetialChange();
+    // A burst of deletions has just told the detail of the neighbour it
+    // selects: once per burst.
+    if (!m_applyingDeletions || m_currentRecord.iid != shownIid)
+        emit CalendarDetialChange();
     emit signEditDeleteCalendar(count == 1);
 }
 
@@ -845,7 +849,9 @@ void CCalendarUIList::applyDeleteResults()
                 selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         }
         const bool parked = current.isValid();
+        m_applyingDeletions = true;
         m_pListModel->DeleteRecords(deleted);
+        m_applyingDeletions = false;
         if (parked && selection && !selection->currentIndex().isValid()) {
             QModelIndex back = current;
             if (!back.isValid()) {

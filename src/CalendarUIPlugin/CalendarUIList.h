@@ -153,6 +153,7 @@ private:
     // list, detail and count then change once for all of them.
     CalendarDeleteResults *m_pDeleteResults = nullptr;
     int m_deleteSucceeded = 0;
+    bool m_applyingDeletions = false; // a burst's rows are going
 
     static CCalendarUIList *s_pInstance;
 };

@@ -532,6 +532,8 @@ void TestDeletion::burstsEndAsOneByOne()
     f.view->selectionModel()->setCurrentIndex(f.proxy->index(10, 0), QItemSelectionModel::NoUpdate);
 
     QSignalSpy pos(f.panel, &CCalendarUIList::SetProgressPossion);
+    QSignalSpy applied(f.panel, &CCalendarUIList::signRecordsDeleted);
+    QSignalSpy details(f.panel, &CCalendarUIList::CalendarDetialChange);
     int sent = 0;
     for (int size : std::as_const(bursts)) {
         for (int i = 0; i < size && sent < results.size(); ++i, ++sent)
@@ -547,6 +549,9 @@ void TestDeletion::burstsEndAsOneByOne()
     QCOMPARE(f.shownIids(), expectedShown);
     QCOMPARE(f.currentIid(), expectedCurrent);
     QCOMPARE(f.selectedIids(), QList<int>{expectedCurrent});
+    // The detail is told once per burst, not once more for the selection.
+    QVERIFY(applied.count() > 0);
+    QCOMPARE(details.count(), applied.count());
     const QModelIndex current = f.view->currentIndex();
     QVERIFY(current.isValid());
     QVERIFY(expectedShown.contains(current.data(RecordIIDRole).toInt()));
