@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 // Time texts such as "2010-06-1516:30": ASCII digits, with the same
@@ -552,11 +553,194 @@ void CalendarListFilterSoftModel::onRowsInserted(const QModelIndex &parent, int 
         m_knownOrdered = true;
 }
 
+void CalendarListFilterSoftModel::removeShownRows(const std::vector<int> &gone)
+{
+    if (gone.empty())
+        return;
+    int runs = 1;
+    for (size_t i = 1; i < gone.size(); ++i)
+        runs += gone[i] != gone[i - 1] + 1 ? 1 : 0;
+    if (runs <= 4) {
+        // A few runs (as a run of the source mostly is): each taken out in place.
+        for (int end = int(gone.size()) - 1; end >= 0;) {
+            int begin = end;
+            while (begin > 0 && gone[size_t(begin - 1)] == gone[size_t(begin)] - 1)
+                --begin;
+            beginRemoveRows(QModelIndex(), gone[size_t(begin)], gone[size_t(end)]);
+            m_head.erase(m_head.begin() + gone[size_t(begin)], m_head.begin() + gone[size_t(end)] + 1);
+            m_headSize = int(m_head.size());
+            dropSourceMap();
+            endRemoveRows();
+            end = begin - 1;
+        }
+        return;
+    }
+    // Runs of adjacent shown rows, from the bottom up; the rows below each
+    // wait in the tail, so that each row moves once.
+    for (int end = int(gone.size()) - 1; end >= 0;) {
+        int begin = end;
+        while (begin > 0 && gone[size_t(begin - 1)] == gone[size_t(begin)] - 1)
+            --begin;
+        const int from = gone[size_t(begin)];
+        const int to = gone[size_t(end)];
+        splitAt(to + 1);
+        beginRemoveRows(QModelIndex(), from, to);
+        m_headSize = from;
+        dropSourceMap();
+        endRemoveRows();
+        end = begin - 1;
+    }
+    joinTail();
+}
+
+void CalendarListFilterSoftModel::BeginSourceRemoval(const std::vector<int> &sourceRows)
+{
+    EndSourceRemoval();
+    joinTail();
+    const int sourceCount = sourceModel() ? sourceModel()->rowCount() : 0;
+    m_goingRows.clear();
+    for (int row : sourceRows) {
+        if (row >= 0 && row < sourceCount)
+            m_goingRows.push_back(row);
+    }
+    std::sort(m_goingRows.begin(), m_goingRows.end());
+    m_goingRows.erase(std::unique(m_goingRows.begin(), m_goingRows.end()), m_goingRows.end());
+    m_goingShown.clear();
+    m_goingShown.reserve(m_goingRows.size());
+    for (int row : m_goingRows)
+        m_goingShown.push_back(proxyRowOf(row));
+    m_goneTree.assign(size_t(shownCount()) + 1, 0);
+    m_namedLeft = m_goingRows.size();
+    m_namedRunCount = 0;
+    m_lowestRemoved = sourceCount;
+    // Kept aside, so that nothing sorts by keys of rows already gone; the
+    // rest are closed up at the end.
+    m_keptSortKeysValid = m_sortKeysValid && m_sortKeys.size() == sourceCount && m_packedKeys.size() == sourceCount;
+    if (m_keptSortKeysValid) {
+        m_keptSortKeys = std::exchange(m_sortKeys, {});
+        m_keptPackedKeys = std::exchange(m_packedKeys, {});
+    }
+    invalidateSortKeys();
+    m_sourceRemoval = true;
+}
+
+int CalendarListFilterSoftModel::liveSourceRow(int named) const
+{
+    // Less the named rows below it that are gone (those past m_namedLeft).
+    const auto gone = m_goingRows.cbegin() + std::ptrdiff_t(m_namedLeft);
+    return named - int(std::lower_bound(gone, m_goingRows.cend(), named) - gone);
+}
+
+bool CalendarListFilterSoftModel::isNamedRun(int first, int last) const
+{
+    // The named rows go from the bottom up: a run is the last ones still in
+    // the source, whose numbers have not changed since they were named.
+    const size_t count = size_t(last - first + 1);
+    return last >= first && count <= m_namedLeft && m_goingRows[m_namedLeft - count] == first &&
+           m_goingRows[m_namedLeft - 1] == last;
+}
+
+std::vector<int> CalendarListFilterSoftModel::namedShownRows(int first, int last)
+{
+    const size_t from = size_t(std::lower_bound(m_goingRows.cbegin(), m_goingRows.cend(), first) - m_goingRows.cbegin());
+    std::vector<int> was;
+    for (size_t i = from; i < m_goingRows.size() && m_goingRows[i] <= last; ++i) {
+        if (m_goingShown[i] >= 0)
+            was.push_back(m_goingShown[i]);
+    }
+    std::sort(was.begin(), was.end());
+    // Now: the row then, less the shown rows above it taken out since.
+    std::vector<int> now;
+    now.reserve(was.size());
+    for (int row : was) {
+        int gone = 0;
+        for (int i = row; i > 0; i -= i & -i)
+            gone += m_goneTree[size_t(i)];
+        now.push_back(row - gone);
+    }
+    const int size = int(m_goneTree.size());
+    for (int row : was) {
+        for (int i = row + 1; i < size; i += i & -i)
+            ++m_goneTree[size_t(i)];
+    }
+    return now;
+}
+
+void CalendarListFilterSoftModel::settleSourceRemoval()
+{
+    if (!m_sourceRemoval)
+        return;
+    joinTail();
+    // Each row less the named rows gone below it, counted once for all.
+    const int top = m_goingRows.empty() ? 0 : m_goingRows.back() + 1;
+    std::vector<int> goneBelow(size_t(top) + 1, 0);
+    for (size_t i = m_namedLeft; i < m_goingRows.size(); ++i)
+        goneBelow[size_t(m_goingRows[i]) + 1] = 1;
+    for (size_t row = 1; row < goneBelow.size(); ++row)
+        goneBelow[row] += goneBelow[row - 1];
+    const int allGone = goneBelow.back();
+    for (int &row : m_head)
+        row -= row < top ? goneBelow[size_t(row)] : allGone;
+    m_sourceRemoval = false;
+    dropSourceMap();
+}
+
+void CalendarListFilterSoftModel::EndSourceRemoval()
+{
+    if (!m_sourceRemoval)
+        return;
+    const size_t left = m_namedLeft;
+    settleSourceRemoval();
+    const std::vector<int> going = std::exchange(m_goingRows, {});
+    m_goingShown.clear();
+    m_goneTree.clear();
+    m_namedLeft = 0;
+    m_namedRunCount = 0;
+    QList<QString> keys = std::exchange(m_keptSortKeys, {});
+    QList<PackedKey> packed = std::exchange(m_keptPackedKeys, {});
+    // Only when nothing built keys meanwhile and exactly the named rows
+    // that went are missing from the source.
+    const qsizetype oldCount = keys.size();
+    const int sourceCount = sourceModel() ? sourceModel()->rowCount() : 0;
+    const qsizetype removed = qsizetype(going.size() - left);
+    if (!std::exchange(m_keptSortKeysValid, false) || m_sortKeysValid || sourceCount + removed != oldCount)
+        return;
+    qsizetype to = 0;
+    auto next = going.cbegin() + std::ptrdiff_t(left);
+    for (qsizetype row = 0; row < oldCount; ++row) {
+        if (next != going.cend() && *next == row) {
+            ++next;
+            continue;
+        }
+        if (to != row) {
+            keys[to] = std::move(keys[row]);
+            packed[to] = packed[row];
+        }
+        ++to;
+    }
+    keys.resize(to);
+    packed.resize(to);
+    m_sortKeys = std::move(keys);
+    m_packedKeys = std::move(packed);
+    m_sortKeysValid = true;
+    m_sortKeyRemovals = 0;
+}
+
 void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
 {
     if (parent.isValid())
         return;
     joinTail();
+    if (m_sourceRemoval) {
+        if (isNamedRun(first, last)) {
+            m_namedRunCount = last - first + 1;
+            removeShownRows(namedShownRows(first, last));
+            return;
+        }
+        // Not what was named: the rest goes the usual way.
+        m_keptSortKeysValid = false;
+        EndSourceRemoval();
+    }
     std::vector<int> gone;
     if (!m_sourceMapValid && last - first < 64) {
         // A few rows, as deletions come: one scan of the shown rows instead
@@ -575,46 +759,34 @@ void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &pare
         }
         std::sort(gone.begin(), gone.end());
     }
-    if (gone.empty())
-        return;
-    if (gone.back() - gone.front() + 1 == int(gone.size())) {
-        // One run: taken out in place.
-        beginRemoveRows(QModelIndex(), gone.front(), gone.back());
-        m_head.erase(m_head.begin() + gone.front(), m_head.begin() + gone.back() + 1);
-        m_headSize = int(m_head.size());
-        dropSourceMap();
-        endRemoveRows();
-        return;
-    }
-    // Runs of adjacent shown rows, from the bottom up.
-    for (int end = int(gone.size()) - 1; end >= 0;) {
-        int begin = end;
-        while (begin > 0 && gone[size_t(begin - 1)] == gone[size_t(begin)] - 1)
-            --begin;
-        const int from = gone[size_t(begin)];
-        const int to = gone[size_t(end)];
-        splitAt(to + 1);
-        beginRemoveRows(QModelIndex(), from, to);
-        m_headSize = from;
-        dropSourceMap();
-        endRemoveRows();
-        end = begin - 1;
-    }
-    joinTail();
+    removeShownRows(gone);
 }
 
 void CalendarListFilterSoftModel::onRowsRemoved(const QModelIndex &parent, int first, int last)
 {
     if (parent.isValid())
         return;
+    if (m_sourceRemoval && m_namedRunCount == last - first + 1) {
+        // The rows below it now read their new numbers through liveSourceRow.
+        m_namedLeft -= size_t(m_namedRunCount);
+        m_namedRunCount = 0;
+        m_lowestRemoved = first;
+        dropSourceMap();
+        m_searchKeysValid = false;
+        return;
+    }
+    if (m_sourceRemoval) {
+        m_keptSortKeysValid = false;
+        EndSourceRemoval();
+    }
     joinTail();
     const int count = last - first + 1;
     for (int &row : m_head)
         row -= row > last ? count : 0;
     dropSourceMap();
+    m_searchKeysValid = false;
     // The rest keeps its keys, shifted up; after many removals in a row
     // (a burst of deletions) they are built again when next needed.
-    m_searchKeysValid = false;
     if (m_sortKeysValid && first >= 0 && last < m_sortKeys.size() && !m_sortKeys.isEmpty() &&
         ++m_sortKeyRemovals <= 16) {
         m_sortKeys.remove(first, count);

@@ -80,6 +80,15 @@ public:
     // filter run yet (rows that come in are tested as they come).
     bool IsFilterCurrent() const;
 
+    // A source that takes out many rows at once names them first (distinct,
+    // any order), then removes them as runs from the bottom up, then ends:
+    // each run's shown rows are then found and the rows below renumbered
+    // without a pass over the shown rows, and the sort keys of the rest are
+    // kept rather than built again. The rows are taken out as the source's
+    // removals come, as without it.
+    void BeginSourceRemoval(const std::vector<int> &sourceRows);
+    void EndSourceRemoval();
+
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     QModelIndex sibling(int row, int column, const QModelIndex &idx) const override;
@@ -102,8 +111,15 @@ private:
     int shownCount() const { return m_headSize + int(m_tailRev.size()); }
     int shownAt(int row) const
     {
-        return row < m_headSize ? m_head[size_t(row)] : m_tailRev[m_tailRev.size() - 1 - size_t(row - m_headSize)];
+        const int source =
+            row < m_headSize ? m_head[size_t(row)] : m_tailRev[m_tailRev.size() - 1 - size_t(row - m_headSize)];
+        return m_sourceRemoval && source > m_lowestRemoved ? liveSourceRow(source) : source;
     }
+    // While named runs go, the shown rows keep the numbers their source rows
+    // had when named: this is the number now.
+    int liveSourceRow(int named) const;
+    // The shown rows take the numbers of now; the named removal is over.
+    void settleSourceRemoval();
     void splitAt(int row); // rows from row on go to the tail
     void joinTail();
     int proxyRowOf(int sourceRow) const;
@@ -129,6 +145,13 @@ private:
     // order lessRows gives; false (rows untouched) where it does not apply.
     // ensureSortKeys() first.
     bool sortByRanks(std::vector<int> &sourceRows, Qt::SortOrder order) const;
+
+    // Takes out shown rows (ascending) as runs from the bottom up.
+    void removeShownRows(const std::vector<int> &gone);
+    // Whether a source removal is one of the runs named by BeginSourceRemoval.
+    bool isNamedRun(int first, int last) const;
+    // The shown rows (ascending, now) of the named rows in [first, last].
+    std::vector<int> namedShownRows(int first, int last);
 
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
@@ -202,6 +225,19 @@ private:
     mutable std::vector<int> m_ranks; // by source row; equal keys share one
     mutable int m_rankCount = 0;
     mutable int m_rankRemovals = 0; // m_sortKeyRemovals when the ranks were worked out
+    // Source rows named by BeginSourceRemoval, ascending, in the numbers
+    // they had then, and the shown row each had then (-1: hidden).
+    std::vector<int> m_goingRows;
+    std::vector<int> m_goingShown;
+    std::vector<int> m_goneTree; // shown rows taken out since, by their row then (a Fenwick tree)
+    bool m_sourceRemoval = false;
+    int m_lowestRemoved = 0; // the first row of the last named run removed
+    size_t m_namedLeft = 0;  // m_goingRows[0, m_namedLeft) are still in the source
+    int m_namedRunCount = 0; // the rows of a named run between its two signals
+    bool m_keptSortKeysValid = false;
+    QList<QString> m_keptSortKeys; // by the source rows as named
+    QList<PackedKey> m_keptPackedKeys;
+
     QList<QMetaObject::Connection> m_sourceConnections;
 
     bool m_knownOrdered = false; // the shown rows are in sort order

@@ -1,5 +1,6 @@
 #include "CalendarListModel.h"
 
+#include "CalendarListFilterSoftModel.h"
 #include "CalendarLog.h"
 
 #include "Change.h"
@@ -425,7 +426,7 @@ void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, boo
         const int found = FindRowByIID(record.iid);
         if (found >= 0) {
             row = found;
-            Row &cell = *m_rows[size_t(row)];
+            Row &cell = *m_rows[slot(row)];
             // Role by role, each change told on its own, as a cell written
             // role by role tells it; the tick stays.
             const QModelIndex at = index(row, 0);
@@ -459,7 +460,7 @@ void CalendarListModel::AddRecord(const CalendarRecord &record, int iUnused, boo
             if (!values.shownTime.isEmpty() || roleValue(cell, TimeShownRole).isValid())
                 write(TimeShownRole, values.shownTime.isEmpty() ? QVariant() : QVariant(values.shownTime));
             refreshDerived(cell);
-            m_iids[size_t(row)] = cell.iid;
+            m_iids[slot(row)] = cell.iid;
             for (int role : std::as_const(changed))
                 emit dataChanged(at, at, {role});
             const int stored = findStoredRecord(record.iid);
@@ -569,14 +570,23 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
             neighbour = qMax(0, lastRow - above - 1);
         }
 
+        // Told beforehand, the proxy finds each run's shown rows without a
+        // pass over its own and keeps the sort keys of the rows that stay.
+        auto *soft = qobject_cast<CalendarListFilterSoftModel *>(proxy);
+        if (soft)
+            soft->BeginSourceRemoval(std::vector<int>(rows.cbegin(), rows.cend()));
         // Bottom up, so that the rows still to go keep their numbers.
         for (int end = rows.size() - 1; end >= 0;) {
             int begin = end;
             while (begin > 0 && rows.at(begin - 1) == rows.at(begin) - 1)
                 --begin;
-            removeRowRange(rows.at(begin), end - begin + 1);
+            removeRunOfBurst(rows.at(begin), end - begin + 1);
             end = begin - 1;
         }
+        closeGap();
+        if (soft)
+            soft->EndSourceRemoval();
+
         // The first stored record of each iid goes, as DeleteRecord does.
         m_store.erase(std::remove_if(m_store.begin(), m_store.end(),
                                      [&seen](const Stored &stored) { return seen.remove(stored.iid); }),
@@ -683,7 +693,7 @@ void CalendarListModel::RetranslateStates()
     int last = -1;
     // One change notice for the whole list instead of one per row.
     for (int row = 0; row < rows; ++row) {
-        Row &cell = (*m_rows[size_t(row)]);
+        Row &cell = (*m_rows[slot(row)]);
         const int key = cell.odd ? roleValue(cell, StateKeyRole).toInt() : cell.stateKey;
         if (key != RecordStatePending && key != RecordStateDone)
             continue;
@@ -707,7 +717,10 @@ void CalendarListModel::SendRecourdCountSign(int iFindRecordCount)
 int CalendarListModel::FindRowByIID(int iid) const
 {
     const auto it = std::find(m_iids.cbegin(), m_iids.cend(), qint64(iid));
-    return it == m_iids.cend() ? -1 : int(it - m_iids.cbegin());
+    if (it == m_iids.cend())
+        return -1;
+    const size_t at = size_t(it - m_iids.cbegin());
+    return int(at < m_gapAt ? at : at - m_gapSize);
 }
 
 int CalendarListModel::findStoredRecord(int iid) const
@@ -973,14 +986,14 @@ void CalendarListModel::refreshDerived(Row &row)
 
 int CalendarListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows.size() - m_gapSize);
 }
 
 QVariant CalendarListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return QVariant();
-    return roleValue((*m_rows[size_t(index.row())]), role);
+    return roleValue((*m_rows[slot(index.row())]), role);
 }
 
 bool CalendarListModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -988,10 +1001,10 @@ bool CalendarListModel::setData(const QModelIndex &index, const QVariant &value,
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return false;
     const int row = index.row();
-    if (storeRole((*m_rows[size_t(row)]), role, value)) {
+    if (storeRole((*m_rows[slot(row)]), role, value)) {
         if (role == RecordIIDRole) {
-            const QVariant v = roleValue((*m_rows[size_t(row)]), RecordIIDRole);
-            m_iids[size_t(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
+            const QVariant v = roleValue((*m_rows[slot(row)]), RecordIIDRole);
+            m_iids[slot(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
         }
         const bool display = role == Qt::DisplayRole || role == Qt::EditRole;
         emit dataChanged(index, index, display ? QList<int>{Qt::DisplayRole, Qt::EditRole} : QList<int>{role});
@@ -1004,7 +1017,7 @@ QMap<int, QVariant> CalendarListModel::itemData(const QModelIndex &index) const
     QMap<int, QVariant> roles;
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return roles;
-    const Row &row = (*m_rows[size_t(index.row())]);
+    const Row &row = (*m_rows[slot(index.row())]);
     for (int role : {int(Qt::CheckStateRole), int(RecordIIDRole), int(TitleRole), int(LocationRole),
                      int(AccountRole), int(StateRole), int(StateKeyRole), int(TimeTextRole), int(SearchTextRole)}) {
         if (row.present & slotOf(role))
@@ -1027,7 +1040,7 @@ bool CalendarListModel::setItemData(const QModelIndex &index, const QMap<int, QV
     bool hasDisplay = false;
     bool hasEdit = false;
     for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
-        changed = storeRole((*m_rows[size_t(row)]), it.key(), it.value()) || changed;
+        changed = storeRole((*m_rows[slot(row)]), it.key(), it.value()) || changed;
         keys.append(it.key());
         hasDisplay = hasDisplay || it.key() == Qt::DisplayRole;
         hasEdit = hasEdit || it.key() == Qt::EditRole;
@@ -1036,8 +1049,8 @@ bool CalendarListModel::setItemData(const QModelIndex &index, const QMap<int, QV
         keys.append(Qt::DisplayRole);
     else if (hasDisplay && !hasEdit)
         keys.append(Qt::EditRole);
-    const QVariant v = roleValue((*m_rows[size_t(row)]), RecordIIDRole);
-    m_iids[size_t(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
+    const QVariant v = roleValue((*m_rows[slot(row)]), RecordIIDRole);
+    m_iids[slot(row)] = v.isValid() ? qint64(v.toInt()) : kNoIid;
     if (changed)
         emit dataChanged(index, index, keys);
     return true;
@@ -1047,11 +1060,11 @@ bool CalendarListModel::clearItemData(const QModelIndex &index)
 {
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rowCount())
         return false;
-    Row &row = (*m_rows[size_t(index.row())]);
+    Row &row = (*m_rows[slot(index.row())]);
     if (row.present == 0 && !row.extra)
         return true;
-    m_rows[size_t(index.row())] = std::make_unique<Row>();
-    m_iids[size_t(index.row())] = kNoIid;
+    m_rows[slot(index.row())] = std::make_unique<Row>();
+    m_iids[slot(index.row())] = kNoIid;
     emit dataChanged(index, index, {});
     return true;
 }
@@ -1068,6 +1081,7 @@ bool CalendarListModel::insertRows(int row, int count, const QModelIndex &parent
 {
     if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
         return false;
+    closeGap();
     beginInsertRows(QModelIndex(), row, row + count - 1);
     std::vector<std::unique_ptr<Row>> fresh;
     for (int i = 0; i < count; ++i)
@@ -1086,8 +1100,46 @@ bool CalendarListModel::removeRows(int row, int count, const QModelIndex &parent
     return true;
 }
 
+void CalendarListModel::removeRunOfBurst(int first, int count)
+{
+    const size_t end = size_t(first) + size_t(count);
+    if (m_gapSize > 0 && end > m_gapAt) {
+        removeRowRange(first, count);
+        return;
+    }
+    beginRemoveRows(QModelIndex(), first, first + count - 1);
+    if (m_gapSize == 0)
+        m_gapAt = end;
+    // The rows between this run and the gap go to its far side.
+    const size_t moved = m_gapAt - end;
+    std::move_backward(m_rows.begin() + end, m_rows.begin() + m_gapAt, m_rows.begin() + m_gapAt + m_gapSize);
+    std::move_backward(m_iids.begin() + end, m_iids.begin() + m_gapAt, m_iids.begin() + m_gapAt + m_gapSize);
+    std::fill_n(m_iids.begin() + end, std::min(moved, m_gapSize), kNoIid);
+    for (size_t i = size_t(first); i < end; ++i) {
+        m_rows[i].reset();
+        m_iids[i] = kNoIid;
+    }
+    m_gapAt = size_t(first);
+    m_gapSize += size_t(count);
+    endRemoveRows();
+}
+
+void CalendarListModel::closeGap()
+{
+    if (m_gapSize == 0)
+        return;
+    const size_t from = m_gapAt + m_gapSize;
+    std::move(m_rows.begin() + from, m_rows.end(), m_rows.begin() + m_gapAt);
+    std::move(m_iids.begin() + from, m_iids.end(), m_iids.begin() + m_gapAt);
+    m_rows.resize(m_rows.size() - m_gapSize);
+    m_iids.resize(m_iids.size() - m_gapSize);
+    m_gapAt = 0;
+    m_gapSize = 0;
+}
+
 void CalendarListModel::removeRowRange(int first, int count)
 {
+    closeGap();
     beginRemoveRows(QModelIndex(), first, first + count - 1);
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
     m_iids.erase(m_iids.begin() + first, m_iids.begin() + first + count);

@@ -117,12 +117,12 @@ public:
     // Keys the proxy reads on every keystroke and comparison, without a
     // QVariant. A row whose key roles hold values of another type than the
     // list writes (written from outside) has no plain keys: read its roles.
-    bool hasPlainKeys(int row) const { return !m_rows[size_t(row)]->odd; }
-    const QString &accountKey(int row) const { return m_accounts.text(m_rows[size_t(row)]->account); }
-    const QString &stateKey(int row) const { return m_states.text(m_rows[size_t(row)]->state); }
-    int stateKeyValue(int row) const { return m_rows[size_t(row)]->stateKey; }
+    bool hasPlainKeys(int row) const { return !m_rows[slot(row)]->odd; }
+    const QString &accountKey(int row) const { return m_accounts.text(m_rows[slot(row)]->account); }
+    const QString &stateKey(int row) const { return m_states.text(m_rows[slot(row)]->state); }
+    int stateKeyValue(int row) const { return m_rows[slot(row)]->stateKey; }
     // The search text, case-folded code point by code point.
-    QStringView foldedSearchKey(int row) const { return m_rows[size_t(row)]->folded; }
+    QStringView foldedSearchKey(int row) const { return m_rows[slot(row)]->folded; }
 
     // The end time as the proxy orders by it: its characters but the spaces,
     // a byte each, in two numbers, and its shape (digits as '0', the rest as
@@ -134,8 +134,8 @@ public:
         quint64 low = 0;
         int shape = -1;
     };
-    const TimeKey &timeKey(int row) const { return m_rows[size_t(row)]->timeKey; }
-    QString timeTextKey(int row) const { return unpackTimeKey(m_rows[size_t(row)]->timeKey); }
+    const TimeKey &timeKey(int row) const { return m_rows[slot(row)]->timeKey; }
+    QString timeTextKey(int row) const { return unpackTimeKey(m_rows[slot(row)]->timeKey); }
     TimeKey packTimeKey(const QString &text) const;
     QString unpackTimeKey(const TimeKey &key) const;
 
@@ -239,8 +239,15 @@ private:
     static void clearSlot(Row &row, int role);
     void refreshDerived(Row &row);
     void removeRowRange(int first, int count);
+    // One run of a burst removed from the bottom up: the rows between it and
+    // the runs removed before move once, across the gap those left, which
+    // closeGap() closes when the burst is through.
+    void removeRunOfBurst(int first, int count);
+    void closeGap();
+    // Where a row is held: past the gap, if a burst has left one.
+    size_t slot(int row) const { return size_t(row) < m_gapAt ? size_t(row) : size_t(row) + m_gapSize; }
     void announceRemoval(QAbstractProxyModel *proxy, int neighbour);
-    qint64 rowIid(int row) const { return m_iids[size_t(row)]; }
+    qint64 rowIid(int row) const { return m_iids[slot(row)]; }
 
     QPointer<QAbstractProxyModel> m_sortFilterModel;
 
@@ -276,4 +283,8 @@ private:
     // for look-ups that do not touch the rows.
     static constexpr qint64 kNoIid = std::numeric_limits<qint64>::min();
     std::vector<qint64> m_iids;
+    // Slots of rows removed by the burst under way, not closed up yet (empty
+    // otherwise); kNoIid in m_iids.
+    size_t m_gapAt = 0;
+    size_t m_gapSize = 0;
 };

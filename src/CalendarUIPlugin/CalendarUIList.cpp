@@ -1,5 +1,6 @@
 #include "CalendarUIList.h"
 
+#include "CalendarDeleteResults.h"
 #include "CalendarListFilterSoftModel.h"
 #include "CalendarListModel.h"
 #include "CalendarListView.h"
@@ -14,8 +15,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPersistentModelIndex>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -76,6 +79,7 @@ void CCalendarUIList::initWidget()
         m_pSortFilterModel = new CalendarListFilterSoftModel();
     m_pListModel = CalendarListModel::GetInstance();
     m_pThread = CCalendarUIThread::GetInstace();
+    m_pDeleteResults = new CalendarDeleteResults(this);
     m_pListFrame = new QFrame(this);
     m_pListView = new CalendarListView(m_pListFrame);
     m_pViewport = new QWidget(this);
@@ -151,7 +155,13 @@ void CCalendarUIList::initConnectSignalSlot()
     connect(m_pThread, &CCalendarUIThread::signalUpdateFail, this, &CCalendarUIList::onUpdateFail);
     connect(m_pThread, &CCalendarUIThread::signalRefind, this, &CCalendarUIList::onRefindCalendar);
     connect(m_pThread, &QThread::finished, this, &CCalendarUIList::onThreadFinish);
-    connect(m_pThread, &CCalendarUIThread::delResult, this, &CCalendarUIList::onDeleteResult);
+    // Straight from the worker thread into the queue, without an event per
+    // entry; the queue tells the GUI thread once per burst.
+    CalendarDeleteResults *results = m_pDeleteResults;
+    connect(
+        m_pThread, &CCalendarUIThread::delResult, m_pDeleteResults,
+        [results](bool bDeleted, int iid) { results->push(bDeleted, iid); }, Qt::DirectConnection);
+    connect(m_pDeleteResults, &CalendarDeleteResults::ready, this, &CCalendarUIList::applyDeleteResults);
 
     connect(m_pListModel, &CalendarListModel::signSetCurrentIndex, this, &CCalendarUIList::onCalendarUpdateFromDetail);
 
@@ -684,9 +694,13 @@ void CCalendarUIList::onShowCalendarDetailCurrentChange()
     }
     const int count = selected.size();
     emit signalsSelectCount(count);
+    const int shownIid = m_currentRecord.iid;
     m_pListModel->GetRecordByIID(selected.first().data(RecordIIDRole).toString().toInt(), &m_currentRecord);
     m_detailOnClick = false;
-    emit CalendarDetialChange();
+    // A burst of deletions has just told the detail of the neighbour it
+    // selects: once per burst.
+    if (!m_applyingDeletions || m_currentRecord.iid != shownIid)
+        emit CalendarDetialChange();
     emit signEditDeleteCalendar(count == 1);
 }
 
@@ -838,7 +852,7 @@ void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
     m_deletedCount = 0;
     m_deleteTotal = n;
     m_deleteSucceeded = 0;
-    m_deleteResults.clear();
+    m_pDeleteResults->clear();
     m_run.deletionStarted();
     emit signDeletionStarting(records);
     emit ShowProgress(0, n, CalendarTr(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
@@ -854,20 +868,15 @@ void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
         return;
     }
     // The phone deletes far faster than the list can drop rows one at a
-    // time: results are gathered and applied once the queue is through.
-    m_deleteResults.append({bSucess, miid});
-    if (!m_deleteApplyPosted) {
-        m_deleteApplyPosted = true;
-        QMetaObject::invokeMethod(this, &CCalendarUIList::applyDeleteResults, Qt::QueuedConnection);
-    }
+    // time: results are gathered and applied in bursts.
+    m_pDeleteResults->push(bSucess, miid);
 }
 
 void CCalendarUIList::applyDeleteResults()
 {
-    m_deleteApplyPosted = false;
-    if (m_run.isDestroying() || m_deleteResults.isEmpty() || !m_pListModel)
+    const QList<QPair<bool, int>> results = m_pDeleteResults->take();
+    if (m_run.isDestroying() || results.isEmpty() || !m_pListModel)
         return;
-    const QList<QPair<bool, int>> results = std::exchange(m_deleteResults, {});
     QList<int> deleted;
     deleted.reserve(results.size());
     for (const auto &result : results) {
@@ -882,23 +891,43 @@ void CCalendarUIList::applyDeleteResults()
         // The rows picked for deletion need not stay picked while they go
         // (the neighbour is selected afterwards): a large selection costs the
         // selection model a pass over it for every range removed.
-        if (m_pListView && m_pListView->selectionModel())
-            m_pListView->selectionModel()->clearSelection();
+        QItemSelectionModel *selection = m_pListView ? m_pListView->selectionModel() : nullptr;
+        // A current row that goes passes itself to the row above, and the
+        // view lays the whole list out each time: parked for the burst, it
+        // comes back where it was, or on the neighbour selected meanwhile.
+        QPersistentModelIndex current;
+        if (selection) {
+            selection->clearSelection();
+            current = selection->currentIndex();
+            if (current.isValid())
+                selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+        const bool parked = current.isValid();
+        m_applyingDeletions = true;
         m_pListModel->DeleteRecords(deleted);
+        m_applyingDeletions = false;
+        if (parked && selection && !selection->currentIndex().isValid()) {
+            QModelIndex back = current;
+            if (!back.isValid()) {
+                const QModelIndexList picked = selection->selectedRows();
+                back = picked.isEmpty() ? QModelIndex() : picked.first();
+            }
+            if (back.isValid())
+                selection->setCurrentIndex(back, QItemSelectionModel::NoUpdate);
+        }
         if (updates)
             m_pListView->setUpdatesEnabled(true);
         m_deleteSucceeded += deleted.size();
         emit signRecordsDeleted(deleted);
     }
+    // Looked up once per burst, not once per record.
+    const QString prefix = m_deleteTotal < 1 ? QString()
+                           : CalendarTr(m_deleteTotal == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS") +
+                                 QStringLiteral("  ");
+    const QString total = QLatin1Char('/') + QString::number(m_deleteTotal);
     for (const auto &result : results) {
         ++m_deletedCount;
-        QString text;
-        if (m_deleteTotal == 1)
-            text = CalendarTr("IDS_STR_DELETING") + QStringLiteral("  ") + QString::number(m_deletedCount) +
-                   QStringLiteral("/1");
-        else if (m_deleteTotal > 1)
-            text = CalendarTr("IDS_STR_DELETINGS") + QStringLiteral("  ") + QString::number(m_deletedCount) +
-                   QLatin1Char('/') + QString::number(m_deleteTotal);
+        const QString text = prefix.isEmpty() ? QString() : prefix + QString::number(m_deletedCount) + total;
         emit SetProgressPossion(m_deletedCount, result.first, text, m_deletedCount == m_deleteTotal);
     }
 }

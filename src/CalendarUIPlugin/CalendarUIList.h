@@ -17,6 +17,7 @@
 
 class QVBoxLayout;
 class CalendarListModel;
+class CalendarDeleteResults;
 class CalendarListFilterSoftModel;
 class CalendarListView;
 class CCalendarUIThread;
@@ -156,9 +157,9 @@ private:
 
     // Deletion results wait here until the GUI thread gets to them; the
     // list, detail and count then change once for all of them.
-    QList<QPair<bool, int>> m_deleteResults;
-    bool m_deleteApplyPosted = false;
+    CalendarDeleteResults *m_pDeleteResults = nullptr;
     int m_deleteSucceeded = 0;
+    bool m_applyingDeletions = false; // a burst's rows are going
 
     static CCalendarUIList *s_pInstance;
 };

@@ -3,6 +3,7 @@
 #include "Change.h"
 #include "HostLog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,6 +13,28 @@ namespace {
 constexpr int kMinTextWidth = 160;
 // Room for the longest progress texts; a longer text is cut.
 constexpr int kMaxTextWidth = 720;
+
+// The text with each ASCII digit as the widest one: at least as wide as the
+// text, and the same for every count of one length.
+QString digitShape(const QString &text, QChar widest)
+{
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = widest;
+    }
+    return shape;
+}
+
+QChar widestDigit(const QFontMetrics &metrics)
+{
+    QChar widest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
+    }
+    return widest;
+}
 } // namespace
 
 StatusBarMgrPlugin::StatusBarMgrPlugin(QWidget *parent) : QWidget(parent)
@@ -119,8 +142,26 @@ void StatusBarMgrPlugin::SetProgressText(QString text)
 void StatusBarMgrPlugin::fitText(const QString &text, bool bGrowOnly)
 {
     const int margins = m_text->contentsMargins().left() + m_text->contentsMargins().right() + 2 * m_text->margin();
-    const int wanted = qBound(kMinTextWidth, m_text->fontMetrics().horizontalAdvance(text) + margins + 4,
-                              kMaxTextWidth);
+    int advance = 0;
+    if (bGrowOnly) {
+        // A count that runs on changes only digits: its room is measured
+        // once per length of the count, not at every item.
+        const QFont font = m_text->font();
+        if (font != m_fitFont || m_fitWidestDigit.isNull()) {
+            m_fitFont = font;
+            m_fitWidestDigit = widestDigit(m_text->fontMetrics());
+            m_fitShape.clear();
+        }
+        const QString shape = digitShape(text, m_fitWidestDigit);
+        if (shape.isEmpty() || shape != m_fitShape) {
+            m_fitAdvance = m_text->fontMetrics().horizontalAdvance(shape);
+            m_fitShape = shape;
+        }
+        advance = m_fitAdvance;
+    } else {
+        advance = m_text->fontMetrics().horizontalAdvance(text);
+    }
+    const int wanted = qBound(kMinTextWidth, advance + margins + 4, kMaxTextWidth);
     if (bGrowOnly && wanted <= m_text->minimumWidth())
         return;
     m_text->setMinimumWidth(wanted);

@@ -2,6 +2,8 @@
 
 #include "IStatusBarUI.h"
 
+#include <QFont>
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -55,4 +57,9 @@ private:
     int (*m_action)() = nullptr;
     bool m_shown = false;
     bool m_messageShown = false;
+    // The last progress text measured by fitText, by its shape, in this font.
+    QFont m_fitFont;
+    QChar m_fitWidestDigit;
+    QString m_fitShape;
+    int m_fitAdvance = 0;
 };

@@ -44,6 +44,8 @@ private slots:
     void greyedWindowKeepsCancelReachable();
     void textLaidOutWhole_data();
     void textLaidOutWhole();
+    void countsLaidOutWhole_data();
+    void countsLaidOutWhole();
     void messageWithAction();
 };
 
@@ -222,6 +224,47 @@ void TestHostStatusBar::textLaidOutWhole()
     // A message after the progress is laid out whole too.
     bar->ShowStatusMessage(later + later.left(10), QString(), nullptr);
     QTRY_VERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    window.shutdown();
+    CommonUtils::SetShuttingDown(false);
+}
+
+void TestHostStatusBar::countsLaidOutWhole_data()
+{
+    // The counts a progress text shows one after another.
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("narrow digits, then wide ones") << QList<int>{1, 11, 111, 888, 1000, 4444};
+    QTest::newRow("wide digits, then narrow ones") << QList<int>{8, 88, 11, 1111, 8888};
+    QTest::newRow("each digit four times") << QList<int>{1111, 2222, 3333, 4444, 5555, 6666, 7777, 8888, 9999};
+    QTest::newRow("every count to twenty") << [] {
+        QList<int> counts;
+        for (int i = 1; i <= 20; ++i)
+            counts << i;
+        return counts;
+    }();
+}
+
+// However its digits change, each count of a progress text has room.
+void TestHostStatusBar::countsLaidOutWhole()
+{
+    QFETCH(QList<int>, counts);
+    HostWindow window(nullptr);
+    window.resize(1000, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StatusBarMgrPlugin *bar = window.statusBarPlugin();
+    QLabel *label = bar->textLabel();
+    bar->ShowProgressBar(0, 10000, QStringLiteral("Deleting"), true, &countCancel, 0);
+    QTRY_VERIFY(label->isVisible());
+    for (int count : std::as_const(counts)) {
+        const QString text = QStringLiteral("Deleting entries from the phone  %1/%1").arg(count);
+        bar->SetProgressText(text);
+        QCOMPARE(label->text(), text);
+        QTRY_VERIFY2(label->minimumWidth() >= label->fontMetrics().horizontalAdvance(text),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(text)
+                                    .arg(label->minimumWidth())
+                                    .arg(label->fontMetrics().horizontalAdvance(text))));
+    }
     window.shutdown();
     CommonUtils::SetShuttingDown(false);
 }

@@ -70,6 +70,8 @@ private slots:
     void singletonHasOneColumn();
     void burstDeletionLeavesWhatOneByOneLeaves_data();
     void burstDeletionLeavesWhatOneByOneLeaves();
+    void burstRowsReadRightBetweenRuns_data();
+    void burstRowsReadRightBetweenRuns();
     void writesFollowItemRules_data();
     void writesFollowItemRules();
     void packsLoadAsOneBatch_data();
@@ -500,6 +502,71 @@ void TestListModel::burstDeletionLeavesWhatOneByOneLeaves()
              singleEvents.events.mid(singleEvents.events.size() - 3));
     for (int row = 0; row < burst.model->rowCount(); ++row)
         QCOMPARE(burst.model->FindRowByIID(burst.model->index(row, 0).data(RecordIIDRole).toInt()), row);
+}
+
+void TestListModel::burstRowsReadRightBetweenRuns_data()
+{
+    // Rows 0..29 in model order; which go in one burst.
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("runs apart") << QList<int>{3, 4, 5, 12, 20, 21, 22, 27};
+    QTest::newRow("first and last rows") << QList<int>{0, 1, 28, 29};
+    QTest::newRow("every other row") << QList<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29};
+    QTest::newRow("all but one") << [] {
+        QList<int> rows;
+        for (int row = 0; row < 30; ++row) {
+            if (row != 17)
+                rows << row;
+        }
+        return rows;
+    }();
+    QTest::newRow("one row") << QList<int>{14};
+}
+
+// Whoever reads the model while a burst's runs go (a view, the proxy) sees
+// each row where the runs removed so far leave it, and finds it by its iid.
+void TestListModel::burstRowsReadRightBetweenRuns()
+{
+    QFETCH(QList<int>, rows);
+    QList<CalendarRecord> records;
+    for (int iid = 1; iid <= 30; ++iid) {
+        const QDateTime end = QDateTime(QDate(2012, 3, 1), QTime(9, 0), Qt::UTC).addDays((iid * 7) % 30);
+        records.append(entry(iid, QStringLiteral("t%1").arg(iid), {}, {}, stamp(end)));
+    }
+    List list;
+    list.load(records);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    QList<int> expected = list.rows();
+    QList<int> gone;
+    for (int row : std::as_const(rows))
+        gone << expected.at(row);
+
+    int checked = 0;
+    auto guard = std::make_unique<QObject>();
+    connect(list.model, &QAbstractItemModel::rowsRemoved, guard.get(), [&](const QModelIndex &, int first, int last) {
+        expected.remove(first, last - first + 1);
+        QCOMPARE(list.rows(), expected);
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(list.model->FindRowByIID(expected.at(row)), row);
+        for (int iid : std::as_const(gone)) {
+            if (!expected.contains(iid))
+                QCOMPARE(list.model->FindRowByIID(iid), -1);
+        }
+        ++checked;
+    });
+    list.model->DeleteRecords(gone);
+    guard.reset();
+    QVERIFY(checked > 0);
+    QCOMPARE(list.rows(), expected);
+    QCOMPARE(list.model->rowCount(), 30 - int(rows.size()));
+    for (int iid : std::as_const(gone))
+        QCOMPARE(list.model->FindRowByIID(iid), -1);
+    // The rows left take new rows and removals as any others do.
+    CalendarRecord fresh = entry(99, QStringLiteral("new"), {}, {}, stamp(QDateTime(QDate(2012, 1, 1), QTime(8, 0), Qt::UTC)));
+    list.model->AddRecord(fresh);
+    QCOMPARE(list.model->FindRowByIID(99), 0);
+    QCOMPARE(list.model->rowCount(), 31 - int(rows.size()));
+    list.model->DeleteRecord(expected.last());
+    QCOMPARE(list.rows().mid(1), expected.mid(0, expected.size() - 1));
 }
 
 void TestListModel::writesFollowItemRules_data()

@@ -157,6 +157,10 @@ private slots:
     void stateKeyFilterSurvivesALanguageSwitch();
     void removalsMatchTheStockProxy_data();
     void removalsMatchTheStockProxy();
+    void burstKeepsTheProxyInStep_data();
+    void burstKeepsTheProxyInStep();
+    void removalsOtherThanNamed_data();
+    void removalsOtherThanNamed();
     void filterRunsMatchTheStockProxy_data();
     void filterRunsMatchTheStockProxy();
     void chunkedAddsMatchTheStockProxy_data();
@@ -646,6 +650,113 @@ void TestListProxy::removalsMatchTheStockProxy()
         QCOMPARE(list.model->FindRowByIID(iid), -1);
     for (int row = 0; row < list.proxy->rowCount(); ++row)
         QCOMPARE(list.proxy->mapFromSource(list.proxy->mapToSource(list.proxy->index(row, 0))).row(), row);
+}
+
+void TestListProxy::burstKeepsTheProxyInStep_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<int>("step"); // every step-th shown row goes
+    QTest::newRow("all shown, ascending") << QString() << false << 3;
+    QTest::newRow("all shown, descending") << QString() << true << 2;
+    QTest::newRow("searched") << QStringLiteral("m") << false << 2;
+    QTest::newRow("searched, most rows") << QStringLiteral("lunch team") << true << 1;
+}
+
+// While the model's runs of a burst go, the proxy shows the rows still in
+// the model, each mapped to its own; afterwards it sorts as a fresh proxy.
+void TestListProxy::burstKeepsTheProxyInStep()
+{
+    QFETCH(QString, search);
+    QFETCH(bool, descending);
+    QFETCH(int, step);
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    List list;
+    list.load(randomEntries(23, 200));
+    list.proxy->sort(0, order);
+    list.proxy->setFilterRegExp(search);
+    const QList<int> before = list.shown();
+    QList<int> gone;
+    for (int i = 0; i < before.size(); i += step)
+        gone << before.at(i);
+    // A row the search hides goes as well.
+    for (int iid : list.rows()) {
+        if (!before.contains(iid)) {
+            gone << iid;
+            break;
+        }
+    }
+
+    int checked = 0;
+    QObject guard;
+    auto inStep = [&] {
+        const QList<int> rows = list.rows();
+        const QSet<int> left(rows.cbegin(), rows.cend());
+        QList<int> expected;
+        for (int iid : before) {
+            if (left.contains(iid))
+                expected << iid;
+        }
+        QCOMPARE(list.shown(), expected);
+        for (int row = 0; row < list.proxy->rowCount(); ++row) {
+            const QModelIndex source = list.proxy->mapToSource(list.proxy->index(row, 0));
+            QCOMPARE(list.proxy->mapFromSource(source).row(), row);
+        }
+        ++checked;
+    };
+    connect(list.model, &QAbstractItemModel::rowsRemoved, &guard, inStep);
+    list.model->DeleteRecords(gone);
+    QVERIFY(checked > 1);
+    inStep();
+
+    // The keys kept for the rows left order them as keys built afresh.
+    list.proxy->sort(0, descending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    list.proxy->sort(0, order);
+    CalendarListFilterSoftModel fresh;
+    fresh.setSourceModel(list.model);
+    fresh.sort(0, order);
+    fresh.setFilterRegExp(search);
+    QCOMPARE(list.shown(), shownIids(fresh));
+}
+
+using Runs = QList<QPair<int, int>>;
+
+void TestListProxy::removalsOtherThanNamed_data()
+{
+    // Source rows named before the removals, and the runs that then go.
+    QTest::addColumn<QList<int>>("named");
+    QTest::addColumn<Runs>("runs"); // first row, count; in order
+    QTest::newRow("as named") << QList<int>{4, 5, 9} << Runs{{9, 1}, {4, 2}};
+    QTest::newRow("others") << QList<int>{4, 5, 9} << Runs{{20, 3}, {2, 1}};
+    QTest::newRow("named, then others") << QList<int>{30, 31} << Runs{{30, 2}, {0, 5}};
+    QTest::newRow("top down") << QList<int>{3, 10} << Runs{{3, 1}, {9, 1}};
+    QTest::newRow("none go") << QList<int>{7, 8} << Runs{};
+}
+
+// Removals that are not the runs named beforehand are taken as they come.
+void TestListProxy::removalsOtherThanNamed()
+{
+    QFETCH(QList<int>, named);
+    QFETCH(Runs, runs);
+    List list;
+    list.load(randomEntries(31, 60));
+    list.proxy->sort(0, Qt::AscendingOrder);
+    list.proxy->BeginSourceRemoval(std::vector<int>(named.cbegin(), named.cend()));
+    for (const auto &run : std::as_const(runs))
+        QVERIFY(list.model->removeRows(run.first, run.second));
+    list.proxy->EndSourceRemoval();
+
+    CalendarListFilterSoftModel fresh;
+    fresh.setSourceModel(list.model);
+    fresh.sort(0, Qt::AscendingOrder);
+    QCOMPARE(list.shown(), shownIids(fresh));
+    for (int row = 0; row < list.proxy->rowCount(); ++row)
+        QCOMPARE(list.proxy->mapFromSource(list.proxy->mapToSource(list.proxy->index(row, 0))).row(), row);
+    // Later removals and sorts go the usual way.
+    QVERIFY(list.model->removeRows(0, 1));
+    list.proxy->sort(0, Qt::DescendingOrder);
+    fresh.sort(0, Qt::DescendingOrder);
+    QCOMPARE(list.shown(), shownIids(fresh));
 }
 
 void TestListProxy::filterRunsMatchTheStockProxy_data()

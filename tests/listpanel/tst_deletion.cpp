@@ -63,6 +63,8 @@ private slots:
     void manyDeletionsKeepOrderWithoutResort();
     void resultsAppliedAsOneBurst_data();
     void resultsAppliedAsOneBurst();
+    void burstsEndAsOneByOne_data();
+    void burstsEndAsOneByOne();
 
 private:
     // The worker's results, in order, collected on the GUI thread.
@@ -490,6 +492,69 @@ void TestDeletion::resultsAppliedAsOneBurst()
     QCOMPARE(f.selectedIids(), QList<int>{expectedCurrent});
     for (int i = 0; i < results.size(); ++i)
         QCOMPARE(pos.at(i).at(1).toBool(), results.at(i).first);
+    QVERIFY(f.shownInOrder());
+}
+
+void TestDeletion::burstsEndAsOneByOne_data()
+{
+    // Shown rows whose entries go, and where the results are cut into the
+    // bursts the panel gets (sizes; the rest is the last burst).
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QList<int>>("bursts");
+    QList<int> firstTwenty;
+    for (int row = 0; row < 20; ++row)
+        firstTwenty << row;
+    QTest::newRow("one at a time") << QList<int>{4, 5, 6, 15} << QList<int>{1, 1, 1};
+    QTest::newRow("a block, in two") << firstTwenty << QList<int>{7};
+    QTest::newRow("a block, a first small burst") << firstTwenty << QList<int>{1, 12};
+    QTest::newRow("apart, in three") << QList<int>{0, 9, 3, 27, 28, 14, 21} << QList<int>{2, 2};
+    QTest::newRow("the current row early") << QList<int>{10, 11, 2, 3} << QList<int>{2};
+}
+
+// However the results are cut into bursts, the page ends as it does when
+// they come one at a time: the same rows, the same current entry and
+// selection, and the view's current row on a row still shown.
+void TestDeletion::burstsEndAsOneByOne()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QList<int>, bursts);
+    f.addNumbered(30);
+    QVERIFY(f.load());
+    const QList<int> shown = f.shownIids();
+    QList<QPair<bool, int>> results;
+    for (int row : std::as_const(rows))
+        results.append({true, shown.at(row)});
+    const int expectedCurrent = neighbourOneByOne(shown, results);
+    QList<int> expectedShown = shown;
+    for (const auto &result : std::as_const(results))
+        expectedShown.removeOne(result.second);
+    f.select({10, 11});
+    f.view->selectionModel()->setCurrentIndex(f.proxy->index(10, 0), QItemSelectionModel::NoUpdate);
+
+    QSignalSpy pos(f.panel, &CCalendarUIList::SetProgressPossion);
+    QSignalSpy applied(f.panel, &CCalendarUIList::signRecordsDeleted);
+    QSignalSpy details(f.panel, &CCalendarUIList::CalendarDetialChange);
+    int sent = 0;
+    for (int size : std::as_const(bursts)) {
+        for (int i = 0; i < size && sent < results.size(); ++i, ++sent)
+            f.panel->onDeleteResult(results.at(sent).first, results.at(sent).second);
+        QTRY_COMPARE(pos.count(), sent);
+    }
+    while (sent < results.size()) {
+        f.panel->onDeleteResult(results.at(sent).first, results.at(sent).second);
+        ++sent;
+    }
+    QTRY_COMPARE(pos.count(), results.size());
+
+    QCOMPARE(f.shownIids(), expectedShown);
+    QCOMPARE(f.currentIid(), expectedCurrent);
+    QCOMPARE(f.selectedIids(), QList<int>{expectedCurrent});
+    // The detail is told once per burst, not once more for the selection.
+    QVERIFY(applied.count() > 0);
+    QCOMPARE(details.count(), applied.count());
+    const QModelIndex current = f.view->currentIndex();
+    QVERIFY(current.isValid());
+    QVERIFY(expectedShown.contains(current.data(RecordIIDRole).toInt()));
     QVERIFY(f.shownInOrder());
 }
 
