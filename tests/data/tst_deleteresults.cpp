@@ -55,9 +55,9 @@ void TestDeleteResults::arriveInOrderAndAreToldOnce()
     };
     if (fromWorker) {
         std::unique_ptr<QThread> worker(QThread::create(pushAll));
-        QSignalSpy done(worker.get(), &QThread::finished);
+        // Waited for, not spied on: a spy on finished() records on the worker's thread.
         worker->start();
-        QVERIFY(done.wait());
+        QVERIFY(worker->wait(30000));
     } else {
         pushAll();
     }
