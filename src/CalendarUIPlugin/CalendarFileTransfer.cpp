@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 namespace {
 constexpr int kTransactionBatch = 200; // as the worker's add: a crash loses at most one batch
 }
@@ -87,28 +89,40 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
     }
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     CCalendarICalImporter importer(options);
-    int added = 0;
-    bool inTransaction = false;
-    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
-        if (!inTransaction) {
-            KOVA_CalSrv_BeginTransaction(0);
-            inTransaction = true;
-        }
-        int newId = -1;
-        if (logic->AddRecord(0, record.details, newId) == 0) {
-            importer.report().addAdded(item);
-        } else {
-            CCalendarImportReport::Item refused = item;
+    // Entries are read a batch ahead and added in one transaction: reading and
+    // adding each in turn would keep evicting the other from the caches.
+    struct Pending
+    {
+        CalendarRecord record;
+        CCalendarImportReport::Item item;
+        int skippedBefore; // where a refusal goes in the report's list, in file order
+    };
+    std::vector<Pending> batch;
+    batch.reserve(kTransactionBatch);
+    auto addBatch = [&] {
+        if (batch.empty())
+            return;
+        KOVA_CalSrv_BeginTransaction(0);
+        int refusedHere = 0;
+        for (const Pending &p : batch) {
+            int newId = -1;
+            if (logic->AddRecord(0, p.record.details, newId) == 0) {
+                importer.report().addAdded(p.item);
+                continue;
+            }
+            CCalendarImportReport::Item refused = p.item;
             refused.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_REFUSED")};
-            importer.report().addSkipped(refused);
+            importer.report().insertSkipped(p.skippedBefore + refusedHere++, refused);
         }
-        if (++added % kTransactionBatch == 0) {
-            CCalendarUILogic::EndTransaction(0);
-            inTransaction = false;
-        }
+        CCalendarUILogic::EndTransaction(0);
+        batch.clear();
+    };
+    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
+        batch.push_back({record, item, importer.report().skippedCount()});
+        if (int(batch.size()) >= kTransactionBatch)
+            addBatch();
         return true;
     });
-    if (inTransaction)
-        CCalendarUILogic::EndTransaction(0);
+    addBatch();
     report = importer.report();
 }

@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(got, added);
     }
 
+    // An entry the phone refuses is listed where it stands in the file,
+    // among the entries skipped for other reasons.
+    void refusedEntryKeepsItsPlace()
+    {
+        SimPhone_SetCapacity(2, 0); // Standup and one more
+        const QByteArray file = ics(vevent("A", {kStart, kEnd}) + vevent("Standup", {kStart, kEnd}) +
+                                    vevent("B", {kStart, kEnd}) + vevent("C", {kEnd}));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("full.ics"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        CCalendarImportReport result;
+        CCalendarFileTransfer::ImportFile(path, QString(), result);
+        QCOMPARE(result.text(), QStringLiteral("Added: 1\nSkipped: 3\n"
+                                               "  Standup (2025-06-15 10:00): already on the phone\n"
+                                               "  B (2025-06-15 10:00): the phone did not accept it\n"
+                                               "  C (-): no start time\n"));
+        QCOMPARE(SimPhone_RecordCount(), 2);
+    }
+
     // A file much larger than one read: lines and folds across the reads, and
     // one line longer than a read.
     void largeFileReadInPieces_data()
