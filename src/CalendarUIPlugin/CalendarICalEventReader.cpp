@@ -64,6 +64,25 @@ CCalendarICalEventReader::~CCalendarICalEventReader()
         icaltimezone_free(zone, 1);
 }
 
+std::pair<bool, QString> CCalendarICalEventReader::keptRuleText(const QString &kept)
+{
+    // Files repeat the same few rules: each is mapped once per file.
+    auto it = m_keptRules.constFind(kept);
+    if (it != m_keptRules.constEnd())
+        return it.value();
+    std::pair<bool, QString> ruleText{false, QString()};
+    icalrecurrencetype keptRule;
+    if (CalendarRuleMapping::ToRecurrence(kept, keptRule)) {
+        char *keptText = icalrecurrencetype_as_string_r(&keptRule);
+        ruleText = {true, text(keptText)};
+        icalmemory_free_buffer(keptText);
+    }
+    if (m_keptRules.size() >= kMaxKeptRules)
+        m_keptRules.clear();
+    m_keptRules.insert(kept, ruleText);
+    return ruleText;
+}
+
 bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time, CalendarImportEntry &entry,
                                       qint64 &seconds, bool &isDate)
 {
@@ -181,7 +200,7 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
             if (!icaldurationtype_is_bad_duration(duration) && !duration.is_neg) {
                 const qint64 secondsOf = qint64(icaldurationtype_as_int(duration));
                 if (e.allDay && secondsOf % 86400 == 0)
-                    e.end = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.start).addDays(secondsOf / 86400));
+                    e.end = CalendarICalTime::LocalMidnight(m_dates.date(e.start).addDays(secondsOf / 86400));
                 else
                     e.end = e.start + secondsOf;
                 e.hasEnd = true;
@@ -190,7 +209,7 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
     }
     // An all-day entry keeps whole days; a timed end on it counts to the midnight after it.
     if (e.allDay && e.hasEnd && !endIsDate) {
-        const QDate last = CalendarICalTime::LocalDate(e.end);
+        const QDate last = m_dates.date(e.end);
         e.end = CalendarICalTime::LocalMidnight(e.end == CalendarICalTime::LocalMidnight(last) ? last : last.addDays(1));
     }
 
@@ -207,16 +226,14 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
         QString phoneRule;
         // Our own export keeps the phone's text beside the rule it maps to.
         const QString kept = xValue(c, CalendarICalNames::Repeat);
-        icalrecurrencetype keptRule;
-        if (!kept.isEmpty() && CalendarRuleMapping::ToRecurrence(kept, keptRule)) {
-            char *keptText = icalrecurrencetype_as_string_r(&keptRule);
-            if (text(keptText) == fileRule)
+        if (!kept.isEmpty()) {
+            const std::pair<bool, QString> mapped = keptRuleText(kept);
+            if (mapped.first && mapped.second == fileRule)
                 phoneRule = kept;
-            icalmemory_free_buffer(keptText);
         }
         // The local start date (a costly conversion) is asked only here.
         if (phoneRule.isEmpty())
-            phoneRule = CalendarRuleMapping::FromRecurrence(r, CalendarICalTime::LocalDate(e.start));
+            phoneRule = CalendarRuleMapping::FromRecurrence(r, m_dates.date(e.start));
         if (ruleText)
             icalmemory_free_buffer(ruleText);
         if (exceptions)

@@ -13,7 +13,10 @@
 #include <QThread>
 #include <QXmlStreamReader>
 
+#include <QVarLengthArray>
+
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 std::atomic<CCalendarUILogic *> CCalendarUILogic::s_pInstance{nullptr};
@@ -52,6 +55,42 @@ inline QString fromSdk(const KOVA_WCHAR *text)
 inline QString fromAscii(const char *text)
 {
     return text ? QString::fromLatin1(text) : QString();
+}
+
+// A field name as the SDK takes it (as QString::toLatin1 writes it), without
+// a heap buffer for the usual short names.
+class AsciiName
+{
+public:
+    explicit AsciiName(const QString &name)
+    {
+        m_bytes.reserve(name.size() + 1);
+        for (const QChar c : name)
+            m_bytes.append(c.unicode() > 0xff ? '?' : char(c.unicode()));
+        m_bytes.append('\0');
+    }
+    const char *data() const { return m_bytes.constData(); }
+
+private:
+    QVarLengthArray<char, 64> m_bytes;
+};
+
+// One detail to a new or changed record, each value cut to maxLength (the
+// detail itself is left as it is); counts the values that are not empty.
+int sendDetail(void *record, const char *field, const CalendarRecordDetail &detail, int maxLength, int &valueCount)
+{
+    int rc = KOVA_CalSrv_Record_SetValueType(record, field, detail.type, detail.subType, sdkText(detail.param));
+    if (rc != 0)
+        return rc;
+    for (const QString &value : detail.values) {
+        const QString cut = CalendarTextCut::Left(value, maxLength, CalendarTextCut::WholePairOnly);
+        if (!cut.isEmpty())
+            ++valueCount;
+        rc = KOVA_CalSrv_Record_SetFieldValue(record, field, sdkText(cut));
+        if (rc != 0)
+            return rc;
+    }
+    return KOVA_CalSrv_Record_SetValue(record, field);
 }
 
 void beginTransaction(_KOVA_EN_CALENDAR_TYPE type)
@@ -835,6 +874,13 @@ bool CCalendarUILogic::createCalRecSetValues(_KOVA_EN_CALENDAR_TYPE type, void *
                                              QList<CalendarRecordDetail> details, QList<CalendarField> fields,
                                              int &valueCount)
 {
+    return createRecord(type, record, details, fields, valueCount);
+}
+
+bool CCalendarUILogic::createRecord(_KOVA_EN_CALENDAR_TYPE type, void *&record,
+                                    const QList<CalendarRecordDetail> &details, const QList<CalendarField> &fields,
+                                    int &valueCount)
+{
     CAL_LOG_ENTER_SDK();
     const int rc = KOVA_CalSrv_Record_CreateNew(type, &record);
     if (rc != 0) {
@@ -842,16 +888,14 @@ bool CCalendarUILogic::createCalRecSetValues(_KOVA_EN_CALENDAR_TYPE type, void *
         CAL_LOG_FAILURE_EXIT();
         return false;
     }
-    for (const CalendarField &field : std::as_const(fields)) {
-        for (CalendarRecordDetail &detail : details) {
+    for (const CalendarField &field : fields) {
+        std::optional<AsciiName> ascii; // made once the field has a detail
+        for (const CalendarRecordDetail &detail : details) {
             if (detail.name != field.name)
                 continue;
-            for (QString &value : detail.values) {
-                value = CalendarTextCut::Left(value, field.maxLength, CalendarTextCut::WholePairOnly);
-                if (!value.isEmpty())
-                    ++valueCount;
-            }
-            const int sent = sendCalRecSetValuesToSDK(record, field.name, detail);
+            if (!ascii)
+                ascii.emplace(field.name);
+            const int sent = sendDetail(record, ascii->data(), detail, field.maxLength, valueCount);
             if (sent != 0) {
                 CAL_LOG_SDK_FAIL("sendAddrRecSetValuesToSDK", sent);
                 CAL_LOG_FAILURE_EXIT();
@@ -873,7 +917,7 @@ int CCalendarUILogic::AddRecord(_KOVA_EN_CALENDAR_TYPE type, QList<CalendarRecor
     void *record = nullptr;
     int valueCount = 0;
     int result = -1;
-    if (!createCalRecSetValues(type, record, details, fields, valueCount)) {
+    if (!createRecord(type, record, details, fields, valueCount)) {
         CAL_LOG_WARN("createCalRecSetValues returned false");
     } else if (valueCount < 1) {
         CAL_LOG_WARN("no value to add; entry not added");
@@ -909,7 +953,7 @@ int CCalendarUILogic::UpdateRecord(_KOVA_EN_CALENDAR_TYPE type, int id, const QL
     void *record = nullptr;
     int valueCount = 0;
     int result = 1;
-    if (!createCalRecSetValues(type, record, details, fields, valueCount)) {
+    if (!createRecord(type, record, details, fields, valueCount)) {
         CAL_LOG_WARN("createAddrRecSetValues returned false");
     } else {
         const int rc = KOVA_CalSrv_Record_Update(record, id);

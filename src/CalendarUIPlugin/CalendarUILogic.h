@@ -90,6 +90,9 @@ private:
     CCalendarUILogic();
     ~CCalendarUILogic() override;
 
+    // As createCalRecSetValues, without copying what it is given.
+    bool createRecord(_KOVA_EN_CALENDAR_TYPE type, void *&record, const QList<CalendarRecordDetail> &details,
+                      const QList<CalendarField> &fields, int &valueCount);
     int readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, const QList<CalendarField> &fields, OccurrenceMode mode,
                       QList<CalendarRecord> &records);
 

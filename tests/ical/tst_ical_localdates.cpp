@@ -1,5 +1,6 @@
-// The local dates of the file readers and writers equal Qt's, across a year
-// and at each of its zone transitions, also outside the range read directly.
+// The phone's date-time texts of moments, and the local dates of the file
+// readers and writers, equal to Qt's across a year and at each of its zone
+// transitions, also outside the range read directly.
 
 #include "CalendarICalTime.h"
 #include "CalendarLocalDates.h"
@@ -13,6 +14,27 @@ class TestIcalLocalDates : public QObject
     Q_OBJECT
 
 private slots:
+    void phoneText_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("epoch") << qint64(0) << QStringLiteral("19700101T000000Z");
+        QTest::newRow("a second before") << qint64(-1) << QStringLiteral("19691231T235959Z");
+        QTest::newRow("summer") << qint64(1749976205) << QStringLiteral("20250615T083005Z");
+        QTest::newRow("year 1") << qint64(-62135596800) << QStringLiteral("00010101T000000Z");
+        QTest::newRow("last of 9999") << qint64(253402300799) << QStringLiteral("99991231T235959Z");
+        // Five-digit years keep the phone's width: their last four digits.
+        QTest::newRow("year 10000") << qint64(253402300800) << QStringLiteral("00000101T000000Z");
+        QTest::newRow("before year 1") << qint64(-62135596801) << QStringLiteral("-0011231T235959Z");
+    }
+
+    void phoneText()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(CalendarICalTime::PhoneText(seconds), text);
+    }
+
     void sameAsQt_data()
     {
         QTest::addColumn<int>("year");
