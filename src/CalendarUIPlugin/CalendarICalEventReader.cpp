@@ -94,7 +94,7 @@ bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time,
     isDate = time.is_date;
     const QDate date(time.year, time.month, time.day);
     if (isDate) {
-        seconds = CalendarICalTime::LocalMidnight(date);
+        seconds = m_dates.midnight(date);
         return true;
     }
     const int hour = qBound(0, time.hour, 23), minute = qBound(0, time.minute, 59), second = qBound(0, time.second, 59);
@@ -106,7 +106,7 @@ bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time,
     const char *tzid = tzidParameter ? icalparameter_get_tzid(tzidParameter) : nullptr;
     if (!tzid) {
         // Floating: the same wall-clock time wherever the reader is.
-        seconds = CalendarICalTime::LocalMoment(date, hour, minute, second);
+        seconds = m_dates.moment(date, hour, minute, second);
         return true;
     }
     if (icaltimezone *zone = m_zones.value(QByteArray(tzid))) {
@@ -123,7 +123,7 @@ bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time,
     const QString reason = tr("IDS_ICAL_WHY_ZONE").arg(QString::fromUtf8(tzid));
     if (!entry.reasons.contains(reason))
         entry.reasons << reason;
-    seconds = CalendarICalTime::LocalMoment(date, hour, minute, second);
+    seconds = m_dates.moment(date, hour, minute, second);
     return true;
 }
 
@@ -200,7 +200,7 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
             if (!icaldurationtype_is_bad_duration(duration) && !duration.is_neg) {
                 const qint64 secondsOf = qint64(icaldurationtype_as_int(duration));
                 if (e.allDay && secondsOf % 86400 == 0)
-                    e.end = CalendarICalTime::LocalMidnight(m_dates.date(e.start).addDays(secondsOf / 86400));
+                    e.end = m_dates.midnight(m_dates.date(e.start).addDays(secondsOf / 86400));
                 else
                     e.end = e.start + secondsOf;
                 e.hasEnd = true;
@@ -210,7 +210,7 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
     // An all-day entry keeps whole days; a timed end on it counts to the midnight after it.
     if (e.allDay && e.hasEnd && !endIsDate) {
         const QDate last = m_dates.date(e.end);
-        e.end = CalendarICalTime::LocalMidnight(e.end == CalendarICalTime::LocalMidnight(last) ? last : last.addDays(1));
+        e.end = m_dates.midnight(e.end == m_dates.midnight(last) ? last : last.addDays(1));
     }
 
     // Repeat.

@@ -83,10 +83,13 @@ int sendDetail(void *record, const char *field, const CalendarRecordDetail &deta
     if (rc != 0)
         return rc;
     for (const QString &value : detail.values) {
-        const QString cut = CalendarTextCut::Left(value, maxLength, CalendarTextCut::WholePairOnly);
-        if (!cut.isEmpty())
+        // Most values fit: those are sent as they are, without a copy.
+        const bool fits = maxLength < 0 || value.size() <= maxLength;
+        const QString cut = fits ? QString() : CalendarTextCut::Left(value, maxLength, CalendarTextCut::WholePairOnly);
+        const QString &sent = fits ? value : cut;
+        if (!sent.isEmpty())
             ++valueCount;
-        rc = KOVA_CalSrv_Record_SetFieldValue(record, field, sdkText(cut));
+        rc = KOVA_CalSrv_Record_SetFieldValue(record, field, sdkText(sent));
         if (rc != 0)
             return rc;
     }

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <ctime>
+
 class TestIcalLocalDates : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,57 @@ private slots:
         }
         for (const qint64 s : std::as_const(moments))
             QCOMPARE(dates.date(s), CalendarICalTime::LocalDate(s));
+    }
+
+    // Wall-clock times to moments: through the year, and at each change of
+    // the zone's offset the skipped and doubled times and those beside them.
+    void momentSameAsQt_data() { sameAsQt_data(); }
+
+    void momentSameAsQt()
+    {
+        QFETCH(int, year);
+        const CCalendarLocalDates dates;
+        QList<QDateTime> walls;
+        const QDateTime first(QDate(year, 1, 1).addDays(-1), QTime(0, 0), Qt::UTC);
+        const QDateTime last(QDate(year + 1, 1, 1).addDays(1), QTime(0, 0), Qt::UTC);
+        for (QDateTime w = first; w <= last; w = w.addSecs(7 * 3600 + 13 * 60 + 17))
+            walls << w;
+        for (QDate d = first.date(); d <= last.date(); d = d.addDays(11))
+            walls << QDateTime(d, QTime(0, 0), Qt::UTC);
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        for (const QTimeZone::OffsetData &t : zone.transitions(first, last)) {
+            // The wall-clock times around the change, as read before and after it.
+            const qint64 at = t.atUtc.toSecsSinceEpoch();
+            for (const int offset : {t.offsetFromUtc, zone.offsetFromUtc(t.atUtc.addSecs(-1))})
+                for (const int step : {-3601, -1800, -1, 0, 1, 1800, 3599, 3600})
+                    walls << QDateTime::fromSecsSinceEpoch(at + offset + step, Qt::UTC);
+        }
+        for (const QDateTime &w : std::as_const(walls)) {
+            const QDate d = w.date();
+            const QTime t = w.time();
+            QCOMPARE(dates.moment(d, t.hour(), t.minute(), t.second()),
+                     CalendarICalTime::LocalMoment(d, t.hour(), t.minute(), t.second()));
+            if (t == QTime(0, 0))
+                QCOMPARE(dates.midnight(d), CalendarICalTime::LocalMidnight(d));
+        }
+    }
+
+    // A zone whose daylight time lasts one day: the same offset a day before
+    // and a day after a time inside it.
+    void momentInAOneDaySummer()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "XST3XDT,J100/0,J101/0");
+        tzset();
+        const CCalendarLocalDates dates;
+        QList<qint64> got, expected;
+        for (QDateTime w(QDate(2025, 4, 8), QTime(0, 0), Qt::UTC); w.date() < QDate(2025, 4, 13); w = w.addSecs(1800)) {
+            got << dates.moment(w.date(), w.time().hour(), w.time().minute(), 0);
+            expected << CalendarICalTime::LocalMoment(w.date(), w.time().hour(), w.time().minute(), 0);
+        }
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(got, expected);
     }
 };
 
