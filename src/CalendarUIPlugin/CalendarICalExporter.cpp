@@ -12,36 +12,39 @@ using namespace CalendarRecordFields;
 
 namespace {
 
-void addText(icalcomponent *event, icalproperty *(*make)(const char *), const QString &text)
+// The text as a property takes it; a bare CR has no escape in iCalendar, so
+// the phone's CR LF becomes a line break.
+QByteArray propertyText(const QString &text)
 {
-    if (text.isEmpty())
-        return;
-    if (!text.contains(QLatin1Char('\r'))) {
-        icalcomponent_add_property(event, make(text.toUtf8().constData()));
-        return;
-    }
+    if (!text.contains(QLatin1Char('\r')))
+        return text.toUtf8();
     QString flat = text;
-    // A bare CR has no escape in iCalendar; the phone's CR LF becomes a line break.
     flat.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    icalcomponent_add_property(event, make(flat.toUtf8().constData()));
+    return flat.toUtf8();
 }
 
-void addX(icalcomponent *event, const char *name, const QString &value)
+void addText(icalcomponent *event, icalproperty *(*make)(const char *), const QByteArray &text)
 {
-    icalproperty *p = icalproperty_new_x(value.toUtf8().constData());
+    if (!text.isEmpty())
+        icalcomponent_add_property(event, make(text.constData()));
+}
+
+void addX(icalcomponent *event, const char *name, const QByteArray &value)
+{
+    icalproperty *p = icalproperty_new_x(value.constData());
     icalproperty_set_x_name(p, name);
     icalcomponent_add_property(event, p);
 }
 
 // One value of a multi-valued text property: its commas and semicolons escaped.
-QByteArray listValue(const QString &text)
+QByteArray listValue(const QString &text, const QByteArray &utf8)
 {
     const auto plain = [](QChar c) {
         return c != QLatin1Char('\\') && c != QLatin1Char(',') && c != QLatin1Char(';') && c != QLatin1Char('\r') &&
                c != QLatin1Char('\n');
     };
     if (std::all_of(text.cbegin(), text.cend(), plain))
-        return text.toUtf8();
+        return utf8;
     QString v = text;
     v.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char(','), QLatin1String("\\,"))
@@ -70,7 +73,10 @@ struct EventFields
         bool found[std::size(single)] = {};
         for (const CalendarRecordDetail &d : record.details) {
             if (d.name == CalendarFieldName::Alarm) {
-                alarms += d.values;
+                if (alarms.isEmpty())
+                    alarms = d.values; // shared, not copied
+                else
+                    alarms += d.values;
                 continue;
             }
             for (size_t i = 0; i < std::size(single); ++i) {
@@ -141,12 +147,13 @@ icalcomponent *CCalendarICalExporter::buildEvent(const CalendarRecord &record) c
     const QString &title = f.title;
     const QString &summary = f.summary;
     const QString &location = f.location;
-    addText(event, icalproperty_new_summary, title);
-    addText(event, icalproperty_new_description, summary);
-    addText(event, icalproperty_new_location, location);
+    const QByteArray titleText = propertyText(title);
+    addText(event, icalproperty_new_summary, titleText);
+    addText(event, icalproperty_new_description, propertyText(summary));
+    addText(event, icalproperty_new_location, propertyText(location));
     if (title.contains(QLatin1Char('\r')) || summary.contains(QLatin1Char('\r')) ||
         location.contains(QLatin1Char('\r')))
-        addX(event, CalendarICalNames::LineBreak, QStringLiteral("CRLF"));
+        addX(event, CalendarICalNames::LineBreak, QByteArrayLiteral("CRLF"));
 
     const QString &rule = f.repeat;
     auto known = m_rules.constFind(rule);
@@ -157,20 +164,24 @@ icalcomponent *CCalendarICalExporter::buildEvent(const CalendarRecord &record) c
     }
     if (!rule.isEmpty() && known->first) {
         icalcomponent_add_property(event, icalproperty_new_rrule(known->second));
-        addX(event, CalendarICalNames::Repeat, rule);
+        addX(event, CalendarICalNames::Repeat, rule.toUtf8());
     }
 
     const QString &account = f.account;
     if (!account.isEmpty()) {
-        addX(event, CalendarICalNames::Account, account);
-        icalcomponent_add_property(event, icalproperty_new_categories(listValue(account).constData()));
+        const QByteArray accountText = account.toUtf8();
+        addX(event, CalendarICalNames::Account, accountText);
+        icalcomponent_add_property(event, icalproperty_new_categories(listValue(account, accountText).constData()));
     }
     bool numeric = false;
     const int priority = f.priority.toInt(&numeric);
     if (numeric && priority >= 0 && priority <= 9)
         icalcomponent_add_property(event, icalproperty_new_priority(priority));
 
-    const QByteArray alarmText = title.isEmpty() ? QByteArray("Reminder") : title.toUtf8();
+    // The reminder's text is the title as the phone has it (line breaks as they are).
+    const QByteArray alarmText = title.isEmpty()                      ? QByteArray("Reminder")
+                                 : title.contains(QLatin1Char('\r')) ? title.toUtf8()
+                                                                     : titleText;
     for (const QString &value : f.alarms) {
         qint64 moment = 0;
         if (!CalendarICalTime::ParsePhoneText(value, moment))

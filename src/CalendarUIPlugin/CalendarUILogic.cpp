@@ -663,9 +663,12 @@ int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, cons
             result = 1;
             break;
         }
+        // About one detail a field: one allocation instead of a list grown step by step.
+        if (mode == OccurrenceMode::NonEmpty)
+            record.details.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             ReadFieldOccurrences(set, true, asciiNames.at(i).constData(), fields.at(i).name, mode, record.details);
-        records.append(record);
+        records.append(std::move(record));
     } while (KOVA_CalSrv_RecordSet_MoveNext(set) == 0);
     endTransaction(type);
     return result;
