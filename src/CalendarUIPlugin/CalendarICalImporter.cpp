@@ -96,13 +96,18 @@ bool startsWithNoCase(const QByteArray &line, const char *prefix)
     return line.size() >= qsizetype(std::strlen(prefix)) && qstrnicmp(line.constData(), prefix, std::strlen(prefix)) == 0;
 }
 
-// "BEGIN:VEVENT" -> "VEVENT" (upper case), or empty.
-QByteArray componentName(const QByteArray &line, const char *keyword)
+// "BEGIN:VEVENT" -> "VEVENT" (as written, trimmed), or empty; a view into line.
+QByteArrayView componentName(const QByteArray &line, const char *keyword)
 {
     const qsizetype n = qsizetype(std::strlen(keyword));
     if (!startsWithNoCase(line, keyword) || line.size() <= n || line.at(n) != ':')
-        return QByteArray();
-    return line.mid(n + 1).trimmed().toUpper();
+        return QByteArrayView();
+    return QByteArrayView(line).sliced(n + 1).trimmed();
+}
+
+bool isCalendar(QByteArrayView name)
+{
+    return name.compare("VCALENDAR", Qt::CaseInsensitive) == 0;
 }
 
 bool isVcal(const QByteArray &data)
@@ -137,7 +142,7 @@ bool opensCalendar(const QByteArray &data, int *lineOut = nullptr)
     }
     if (lineOut)
         *lineOut = lineNumber;
-    return componentName(first, "BEGIN") == "VCALENDAR";
+    return isCalendar(componentName(first, "BEGIN"));
 }
 
 } // namespace
@@ -282,15 +287,15 @@ bool CCalendarICalImporter::importICal(const LineSource &physical, const QString
     while (!stopped && readLogical(line, number)) {
         if (line.trimmed().isEmpty())
             continue;
-        const QByteArray opened = componentName(line, "BEGIN");
-        const QByteArray closed = componentName(line, "END");
+        const QByteArrayView opened = componentName(line, "BEGIN");
+        const QByteArrayView closed = componentName(line, "END");
         if (depth == 0) {
             // Calendar level: the components are read one by one, the calendar itself is not kept.
-            if (opened == "VCALENDAR") {
+            if (isCalendar(opened)) {
                 calendarOpen = true;
                 continue;
             }
-            if (closed == "VCALENDAR") {
+            if (isCalendar(closed)) {
                 calendarOpen = false;
                 calendarClosed = true;
                 continue;

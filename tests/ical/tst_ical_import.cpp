@@ -152,6 +152,10 @@ private slots:
             << QStringLiteral("Added: 1\nSkipped: 2\n  Standup (2025-06-15 10:00): already on the phone\n"
                               "  Twice (2025-06-15 10:00): already on the phone\n")
             << QStringList{plain.arg("Twice")} << 1;
+        QTest::newRow("names in lower case")
+            << QByteArray("begin:vcalendar\r\nversion:2.0\r\nbegin:vevent\r\nsummary:L\r\n"
+                          "dtstart:20250615T080000Z\r\ndtend:20250615T090000Z\r\nend:vevent\r\nend:vcalendar\r\n")
+            << QStringLiteral("Added: 1\nSkipped: 0\n") << QStringList{plain.arg("L")} << 0;
         QTest::newRow("no start") << ics(vevent("S", {kEnd}) + vevent("Good", {kStart, kEnd}))
                                   << QStringLiteral("Added: 1\nSkipped: 1\n  S (-): no start time\n")
                                   << QStringList{plain.arg("Good")} << 1;
