@@ -104,9 +104,12 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
             return;
         KOVA_CalSrv_BeginTransaction(0);
         int refusedHere = 0;
-        for (const Pending &p : batch) {
+        for (Pending &p : batch) {
             int newId = -1;
-            if (logic->AddRecord(0, p.record.details, newId) == 0) {
+            const bool added = logic->AddRecord(0, p.record.details, newId) == 0;
+            // Given back at once, while the phone's own allocations can reuse it.
+            p.record = CalendarRecord();
+            if (added) {
                 importer.report().addAdded(p.item);
                 continue;
             }
