@@ -15,6 +15,11 @@ constexpr int kTransactionBatch = 200; // as the worker's add: a crash loses at 
 bool CCalendarFileTransfer::ReadAll(QList<CalendarRecord> &records)
 {
     records.clear();
+    return ReadEach([&records](CalendarRecord &record) { records.append(std::move(record)); });
+}
+
+bool CCalendarFileTransfer::ReadEach(const std::function<void(CalendarRecord &)> &onRecord)
+{
     const int count = CCalendarUILogic::Instance()->GetCount(0);
     if (count <= 0)
         return count == 0; // an empty record set cannot be walked
@@ -22,7 +27,7 @@ bool CCalendarFileTransfer::ReadAll(QList<CalendarRecord> &records)
     KOVA_CalSrv_BeginTransaction(0);
     int rc = KOVA_CalSrv_RecordSet_Get(0, &set);
     if (rc == 0 && set)
-        rc = CCalendarUILogic::Instance()->getRecordsFromRecList(0, set, records);
+        rc = CCalendarUILogic::Instance()->ForEachRecord(0, set, onRecord);
     else if (rc == 0)
         rc = 1;
     CCalendarUILogic::ReleaseRecordSet(set);
@@ -76,6 +81,26 @@ bool CCalendarFileTransfer::ExportRecords(const QList<CalendarRecord> &records, 
         file.add(r);
     if (!file.commit(message))
         return false;
+    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile::Format format, QString &message,
+                                        int *leftOut)
+{
+    CCalendarExportFile file(path, format);
+    if (!file.open(message))
+        return false;
+    // Each entry is written as it is read: the phone's calendar is never held whole.
+    if (!ReadEach([&file](CalendarRecord &record) { file.add(record); })) {
+        file.cancel();
+        message = CCalendarImportReport::tr("IDS_ICAL_ERR_NO_PHONE");
+        return false;
+    }
+    if (!file.commit(message))
+        return false;
+    if (leftOut)
+        *leftOut = file.leftOut();
     message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(QDir::toNativeSeparators(path));
     return true;
 }

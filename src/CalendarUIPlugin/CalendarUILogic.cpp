@@ -644,7 +644,7 @@ int CCalendarUILogic::getRecordByFieldName(void *handle, bool isRecordSet, QStri
 // Reads every record of a set from its first one, within a transaction; 0
 // or 1 after a failure (the records read so far stay in the list).
 int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, const QList<CalendarField> &fields,
-                                    OccurrenceMode mode, QList<CalendarRecord> &records)
+                                    OccurrenceMode mode, const std::function<void(CalendarRecord &)> &onRecord)
 {
     const QList<QByteArray> asciiNames = AsciiFieldNames(fields);
     beginTransaction(type);
@@ -668,7 +668,7 @@ int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, cons
             record.details.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             ReadFieldOccurrences(set, true, asciiNames.at(i).constData(), fields.at(i).name, mode, record.details);
-        records.append(std::move(record));
+        onRecord(record);
     } while (KOVA_CalSrv_RecordSet_MoveNext(set) == 0);
     endTransaction(type);
     return result;
@@ -677,8 +677,14 @@ int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, cons
 int CCalendarUILogic::getRecordsFromRecList(_KOVA_EN_CALENDAR_TYPE type, void *recordSet,
                                             QList<CalendarRecord> &records)
 {
-    CAL_LOG_ENTER_SDK();
     records.clear();
+    return ForEachRecord(type, recordSet, [&records](CalendarRecord &record) { records.append(std::move(record)); });
+}
+
+int CCalendarUILogic::ForEachRecord(_KOVA_EN_CALENDAR_TYPE type, void *recordSet,
+                                    const std::function<void(CalendarRecord &)> &onRecord)
+{
+    CAL_LOG_ENTER_SDK();
     if (!recordSet) {
         qCDebug(lcCalendarUI, "failure exit in getRecordsFromRecList - hAddrRecordSet is NULL");
         return 1;
@@ -689,7 +695,7 @@ int CCalendarUILogic::getRecordsFromRecList(_KOVA_EN_CALENDAR_TYPE type, void *r
         CAL_LOG_FAILURE_EXIT();
         return 1;
     }
-    const int result = readRecordSet(type, recordSet, fields, OccurrenceMode::NonEmpty, records);
+    const int result = readRecordSet(type, recordSet, fields, OccurrenceMode::NonEmpty, onRecord);
     if (result != 0) {
         CAL_LOG_FAILURE_EXIT();
         return 1;
@@ -734,7 +740,8 @@ int CCalendarUILogic::GetRecordInGroup(QList<CalendarRecord> &records, _KOVA_EN_
     }
 
     records.clear();
-    const int result = readRecordSet(type, set, fields, OccurrenceMode::Every, records);
+    const int result = readRecordSet(type, set, fields, OccurrenceMode::Every,
+                                     [&records](CalendarRecord &record) { records.append(std::move(record)); });
     ReleaseRecordSet(set);
     if (result != 0) {
         CAL_LOG_FAILURE_EXIT();
