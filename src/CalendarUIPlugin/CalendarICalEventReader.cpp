@@ -20,16 +20,32 @@ QString text(const char *value)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-QString xValue(icalcomponent *c, const char *name)
+// Our own properties of an entry, found in one pass; the first of each name counts.
+struct OwnProperties
 {
-    for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char *x = icalproperty_get_x_name(p);
-        if (x && qstricmp(x, name) == 0)
-            return text(icalproperty_get_x(p));
+    QString account, lineBreak, repeat;
+
+    explicit OwnProperties(icalcomponent *c)
+    {
+        bool haveAccount = false, haveLineBreak = false, haveRepeat = false;
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
+            const char *x = icalproperty_get_x_name(p);
+            if (!x)
+                continue;
+            if (!haveAccount && qstricmp(x, CalendarICalNames::Account) == 0) {
+                haveAccount = true;
+                account = text(icalproperty_get_x(p));
+            } else if (!haveLineBreak && qstricmp(x, CalendarICalNames::LineBreak) == 0) {
+                haveLineBreak = true;
+                lineBreak = text(icalproperty_get_x(p));
+            } else if (!haveRepeat && qstricmp(x, CalendarICalNames::Repeat) == 0) {
+                haveRepeat = true;
+                repeat = text(icalproperty_get_x(p));
+            }
+        }
     }
-    return QString();
-}
+};
 
 // The system's zone of a TZID, also in the forms "/mozilla.org/20050126_1/America/New_York" and Windows names.
 QTimeZone systemZone(const QByteArray &tzid)
@@ -135,8 +151,9 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
     cleanText(e.title);
     cleanText(e.description);
     cleanText(e.location);
-    e.account = xValue(c, CalendarICalNames::Account);
-    e.crlf = xValue(c, CalendarICalNames::LineBreak).compare(QLatin1String("CRLF"), Qt::CaseInsensitive) == 0;
+    const OwnProperties own(c);
+    e.account = own.account;
+    e.crlf = own.lineBreak.compare(QLatin1String("CRLF"), Qt::CaseInsensitive) == 0;
     if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY))
         e.category = text(icalproperty_get_categories(p));
     if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_PRIORITY_PROPERTY)) {
@@ -225,7 +242,7 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
         const QString fileRule = text(ruleText);
         QString phoneRule;
         // Our own export keeps the phone's text beside the rule it maps to.
-        const QString kept = xValue(c, CalendarICalNames::Repeat);
+        const QString &kept = own.repeat;
         if (!kept.isEmpty()) {
             const std::pair<bool, QString> mapped = keptRuleText(kept);
             if (mapped.first && mapped.second == fileRule)
