@@ -255,14 +255,17 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        QList<CalendarRecord> read;
         QString message;
-        if (!CCalendarFileTransfer::ReadAll(read))
-            return false;
-        readPart.push_back(msSince(timer));
-        if (!CCalendarFileTransfer::ExportRecords(read, path, CCalendarExportFile::Ics, message))
+        // The command line's export: each entry written as it is read.
+        if (!CCalendarFileTransfer::ExportPhone(path, CCalendarExportFile::Ics, message))
             return false;
         const double page = msSince(timer);
+        // The reading alone, for the note.
+        timer.restart();
+        int read = 0;
+        if (!CCalendarFileTransfer::ReadEach([&read](CalendarRecord &) { ++read; }) || read != entries)
+            return false;
+        readPart.push_back(msSince(timer));
         timer.restart();
         if (bareRead(fields) != entries)
             return false;

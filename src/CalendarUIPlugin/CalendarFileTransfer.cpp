@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 namespace {
 constexpr int kTransactionBatch = 200; // as the worker's add: a crash loses at most one batch
 }
@@ -13,6 +15,11 @@ constexpr int kTransactionBatch = 200; // as the worker's add: a crash loses at 
 bool CCalendarFileTransfer::ReadAll(QList<CalendarRecord> &records)
 {
     records.clear();
+    return ReadEach([&records](CalendarRecord &record) { records.append(std::move(record)); });
+}
+
+bool CCalendarFileTransfer::ReadEach(const std::function<void(CalendarRecord &)> &onRecord)
+{
     const int count = CCalendarUILogic::Instance()->GetCount(0);
     if (count <= 0)
         return count == 0; // an empty record set cannot be walked
@@ -20,7 +27,7 @@ bool CCalendarFileTransfer::ReadAll(QList<CalendarRecord> &records)
     KOVA_CalSrv_BeginTransaction(0);
     int rc = KOVA_CalSrv_RecordSet_Get(0, &set);
     if (rc == 0 && set)
-        rc = CCalendarUILogic::Instance()->getRecordsFromRecList(0, set, records);
+        rc = CCalendarUILogic::Instance()->ForEachRecord(0, set, onRecord);
     else if (rc == 0)
         rc = 1;
     CCalendarUILogic::ReleaseRecordSet(set);
@@ -78,6 +85,26 @@ bool CCalendarFileTransfer::ExportRecords(const QList<CalendarRecord> &records, 
     return true;
 }
 
+bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile::Format format, QString &message,
+                                        int *leftOut)
+{
+    CCalendarExportFile file(path, format);
+    if (!file.open(message))
+        return false;
+    // Each entry is written as it is read: the phone's calendar is never held whole.
+    if (!ReadEach([&file](CalendarRecord &record) { file.add(record); })) {
+        file.cancel();
+        message = CCalendarImportReport::tr("IDS_ICAL_ERR_NO_PHONE");
+        return false;
+    }
+    if (!file.commit(message))
+        return false;
+    if (leftOut)
+        *leftOut = file.leftOut();
+    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(QDir::toNativeSeparators(path));
+    return true;
+}
+
 void CCalendarFileTransfer::ImportFile(const QString &path, const QString &account, CCalendarImportReport &report)
 {
     CalendarImportOptions options;
@@ -87,28 +114,43 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
     }
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     CCalendarICalImporter importer(options);
-    int added = 0;
-    bool inTransaction = false;
-    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
-        if (!inTransaction) {
-            KOVA_CalSrv_BeginTransaction(0);
-            inTransaction = true;
-        }
-        int newId = -1;
-        if (logic->AddRecord(0, record.details, newId) == 0) {
-            importer.report().addAdded(item);
-        } else {
-            CCalendarImportReport::Item refused = item;
+    // Entries are read a batch ahead and added in one transaction: reading and
+    // adding each in turn would keep evicting the other from the caches.
+    struct Pending
+    {
+        CalendarRecord record;
+        CCalendarImportReport::Item item;
+        int skippedBefore; // where a refusal goes in the report's list, in file order
+    };
+    std::vector<Pending> batch;
+    batch.reserve(kTransactionBatch);
+    auto addBatch = [&] {
+        if (batch.empty())
+            return;
+        KOVA_CalSrv_BeginTransaction(0);
+        int refusedHere = 0;
+        for (Pending &p : batch) {
+            int newId = -1;
+            const bool added = logic->AddRecord(0, p.record.details, newId) == 0;
+            // Given back at once, while the phone's own allocations can reuse it.
+            p.record = CalendarRecord();
+            if (added) {
+                importer.report().addAdded(p.item);
+                continue;
+            }
+            CCalendarImportReport::Item refused = p.item;
             refused.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_REFUSED")};
-            importer.report().addSkipped(refused);
+            importer.report().insertSkipped(p.skippedBefore + refusedHere++, refused);
         }
-        if (++added % kTransactionBatch == 0) {
-            CCalendarUILogic::EndTransaction(0);
-            inTransaction = false;
-        }
+        CCalendarUILogic::EndTransaction(0);
+        batch.clear();
+    };
+    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
+        batch.push_back({record, item, importer.report().skippedCount()});
+        if (int(batch.size()) >= kTransactionBatch)
+            addBatch();
         return true;
     });
-    if (inTransaction)
-        CCalendarUILogic::EndTransaction(0);
+    addBatch();
     report = importer.report();
 }

@@ -20,16 +20,32 @@ QString text(const char *value)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-QString xValue(icalcomponent *c, const char *name)
+// Our own properties of an entry, found in one pass; the first of each name counts.
+struct OwnProperties
 {
-    for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char *x = icalproperty_get_x_name(p);
-        if (x && qstricmp(x, name) == 0)
-            return text(icalproperty_get_x(p));
+    QString account, lineBreak, repeat;
+
+    explicit OwnProperties(icalcomponent *c)
+    {
+        bool haveAccount = false, haveLineBreak = false, haveRepeat = false;
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
+            const char *x = icalproperty_get_x_name(p);
+            if (!x)
+                continue;
+            if (!haveAccount && qstricmp(x, CalendarICalNames::Account) == 0) {
+                haveAccount = true;
+                account = text(icalproperty_get_x(p));
+            } else if (!haveLineBreak && qstricmp(x, CalendarICalNames::LineBreak) == 0) {
+                haveLineBreak = true;
+                lineBreak = text(icalproperty_get_x(p));
+            } else if (!haveRepeat && qstricmp(x, CalendarICalNames::Repeat) == 0) {
+                haveRepeat = true;
+                repeat = text(icalproperty_get_x(p));
+            }
+        }
     }
-    return QString();
-}
+};
 
 // The system's zone of a TZID, also in the forms "/mozilla.org/20050126_1/America/New_York" and Windows names.
 QTimeZone systemZone(const QByteArray &tzid)
@@ -64,6 +80,25 @@ CCalendarICalEventReader::~CCalendarICalEventReader()
         icaltimezone_free(zone, 1);
 }
 
+std::pair<bool, QString> CCalendarICalEventReader::keptRuleText(const QString &kept)
+{
+    // Files repeat the same few rules: each is mapped once per file.
+    auto it = m_keptRules.constFind(kept);
+    if (it != m_keptRules.constEnd())
+        return it.value();
+    std::pair<bool, QString> ruleText{false, QString()};
+    icalrecurrencetype keptRule;
+    if (CalendarRuleMapping::ToRecurrence(kept, keptRule)) {
+        char *keptText = icalrecurrencetype_as_string_r(&keptRule);
+        ruleText = {true, text(keptText)};
+        icalmemory_free_buffer(keptText);
+    }
+    if (m_keptRules.size() >= kMaxKeptRules)
+        m_keptRules.clear();
+    m_keptRules.insert(kept, ruleText);
+    return ruleText;
+}
+
 bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time, CalendarImportEntry &entry,
                                       qint64 &seconds, bool &isDate)
 {
@@ -75,7 +110,7 @@ bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time,
     isDate = time.is_date;
     const QDate date(time.year, time.month, time.day);
     if (isDate) {
-        seconds = CalendarICalTime::LocalMidnight(date);
+        seconds = m_dates.midnight(date);
         return true;
     }
     const int hour = qBound(0, time.hour, 23), minute = qBound(0, time.minute, 59), second = qBound(0, time.second, 59);
@@ -87,7 +122,7 @@ bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time,
     const char *tzid = tzidParameter ? icalparameter_get_tzid(tzidParameter) : nullptr;
     if (!tzid) {
         // Floating: the same wall-clock time wherever the reader is.
-        seconds = CalendarICalTime::LocalMoment(date, hour, minute, second);
+        seconds = m_dates.moment(date, hour, minute, second);
         return true;
     }
     if (icaltimezone *zone = m_zones.value(QByteArray(tzid))) {
@@ -104,7 +139,7 @@ bool CCalendarICalEventReader::moment(icalproperty *property, icaltimetype time,
     const QString reason = tr("IDS_ICAL_WHY_ZONE").arg(QString::fromUtf8(tzid));
     if (!entry.reasons.contains(reason))
         entry.reasons << reason;
-    seconds = CalendarICalTime::LocalMoment(date, hour, minute, second);
+    seconds = m_dates.moment(date, hour, minute, second);
     return true;
 }
 
@@ -116,8 +151,9 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
     cleanText(e.title);
     cleanText(e.description);
     cleanText(e.location);
-    e.account = xValue(c, CalendarICalNames::Account);
-    e.crlf = xValue(c, CalendarICalNames::LineBreak).compare(QLatin1String("CRLF"), Qt::CaseInsensitive) == 0;
+    const OwnProperties own(c);
+    e.account = own.account;
+    e.crlf = own.lineBreak.compare(QLatin1String("CRLF"), Qt::CaseInsensitive) == 0;
     if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY))
         e.category = text(icalproperty_get_categories(p));
     if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_PRIORITY_PROPERTY)) {
@@ -181,7 +217,7 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
             if (!icaldurationtype_is_bad_duration(duration) && !duration.is_neg) {
                 const qint64 secondsOf = qint64(icaldurationtype_as_int(duration));
                 if (e.allDay && secondsOf % 86400 == 0)
-                    e.end = CalendarICalTime::LocalMidnight(CalendarICalTime::LocalDate(e.start).addDays(secondsOf / 86400));
+                    e.end = m_dates.midnight(m_dates.date(e.start).addDays(secondsOf / 86400));
                 else
                     e.end = e.start + secondsOf;
                 e.hasEnd = true;
@@ -190,8 +226,8 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
     }
     // An all-day entry keeps whole days; a timed end on it counts to the midnight after it.
     if (e.allDay && e.hasEnd && !endIsDate) {
-        const QDate last = CalendarICalTime::LocalDate(e.end);
-        e.end = CalendarICalTime::LocalMidnight(e.end == CalendarICalTime::LocalMidnight(last) ? last : last.addDays(1));
+        const QDate last = m_dates.date(e.end);
+        e.end = m_dates.midnight(e.end == m_dates.midnight(last) ? last : last.addDays(1));
     }
 
     // Repeat.
@@ -206,17 +242,15 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
         const QString fileRule = text(ruleText);
         QString phoneRule;
         // Our own export keeps the phone's text beside the rule it maps to.
-        const QString kept = xValue(c, CalendarICalNames::Repeat);
-        icalrecurrencetype keptRule;
-        if (!kept.isEmpty() && CalendarRuleMapping::ToRecurrence(kept, keptRule)) {
-            char *keptText = icalrecurrencetype_as_string_r(&keptRule);
-            if (text(keptText) == fileRule)
+        const QString &kept = own.repeat;
+        if (!kept.isEmpty()) {
+            const std::pair<bool, QString> mapped = keptRuleText(kept);
+            if (mapped.first && mapped.second == fileRule)
                 phoneRule = kept;
-            icalmemory_free_buffer(keptText);
         }
         // The local start date (a costly conversion) is asked only here.
         if (phoneRule.isEmpty())
-            phoneRule = CalendarRuleMapping::FromRecurrence(r, CalendarICalTime::LocalDate(e.start));
+            phoneRule = CalendarRuleMapping::FromRecurrence(r, m_dates.date(e.start));
         if (ruleText)
             icalmemory_free_buffer(ruleText);
         if (exceptions)

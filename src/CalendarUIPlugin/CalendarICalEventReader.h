@@ -4,11 +4,13 @@
 // VTODO (DUE as the end), with the file's VTIMEZONEs for their times.
 
 #include "CalendarImportEntry.h"
+#include "CalendarLocalDates.h"
 
 #include <QByteArray>
 #include <QHash>
 
 #include <functional>
+#include <utility>
 
 #include <libical/ical.h>
 
@@ -31,5 +33,11 @@ private:
     bool moment(icalproperty *property, icaltimetype time, CalendarImportEntry &entry, qint64 &seconds,
                 bool &isDate);
 
+    // The rule text a kept phone rule maps to; false when it maps to none.
+    std::pair<bool, QString> keptRuleText(const QString &kept);
+
+    static constexpr qsizetype kMaxKeptRules = 4096;
     QHash<QByteArray, icaltimezone *> m_zones;
+    QHash<QString, std::pair<bool, QString>> m_keptRules;
+    CCalendarLocalDates m_dates;
 };

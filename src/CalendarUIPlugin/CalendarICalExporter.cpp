@@ -5,32 +5,46 @@
 #include "CalendarRecordFields.h"
 #include "CalendarRuleMapping.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace CalendarRecordFields;
 
 namespace {
 
-void addText(icalcomponent *event, icalproperty *(*make)(const char *), const QString &text)
+// The text as a property takes it; a bare CR has no escape in iCalendar, so
+// the phone's CR LF becomes a line break.
+QByteArray propertyText(const QString &text)
 {
-    if (text.isEmpty())
-        return;
+    if (!text.contains(QLatin1Char('\r')))
+        return text.toUtf8();
     QString flat = text;
-    // A bare CR has no escape in iCalendar; the phone's CR LF becomes a line break.
     flat.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    icalcomponent_add_property(event, make(flat.toUtf8().constData()));
+    return flat.toUtf8();
 }
 
-void addX(icalcomponent *event, const char *name, const QString &value)
+void addText(icalcomponent *event, icalproperty *(*make)(const char *), const QByteArray &text)
 {
-    icalproperty *p = icalproperty_new_x(value.toUtf8().constData());
+    if (!text.isEmpty())
+        icalcomponent_add_property(event, make(text.constData()));
+}
+
+void addX(icalcomponent *event, const char *name, const QByteArray &value)
+{
+    icalproperty *p = icalproperty_new_x(value.constData());
     icalproperty_set_x_name(p, name);
     icalcomponent_add_property(event, p);
 }
 
 // One value of a multi-valued text property: its commas and semicolons escaped.
-QByteArray listValue(const QString &text)
+QByteArray listValue(const QString &text, const QByteArray &utf8)
 {
+    const auto plain = [](QChar c) {
+        return c != QLatin1Char('\\') && c != QLatin1Char(',') && c != QLatin1Char(';') && c != QLatin1Char('\r') &&
+               c != QLatin1Char('\n');
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return utf8;
     QString v = text;
     v.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char(','), QLatin1String("\\,"))
@@ -39,6 +53,43 @@ QByteArray listValue(const QString &text)
     v.remove(QLatin1Char('\r'));
     return v.toUtf8();
 }
+
+// The fields a VEVENT carries, found in one pass over the record (as Value
+// and Values would find them).
+struct EventFields
+{
+    QString title, summary, location, start, end, allDay, repeat, account, priority;
+    QStringList alarms;
+
+    explicit EventFields(const CalendarRecord &record)
+    {
+        const std::pair<const QString *, QString *> single[] = {
+            {&CalendarFieldName::Title, &title},       {&CalendarFieldName::Summary, &summary},
+            {&CalendarFieldName::Location, &location}, {&CalendarFieldName::StartTime, &start},
+            {&CalendarFieldName::EndTime, &end},       {&CalendarFieldName::AllDay, &allDay},
+            {&CalendarFieldName::Repeat, &repeat},     {&CalendarFieldName::Account, &account},
+            {&CalendarFieldName::Priority, &priority},
+        };
+        bool found[std::size(single)] = {};
+        for (const CalendarRecordDetail &d : record.details) {
+            if (d.name == CalendarFieldName::Alarm) {
+                if (alarms.isEmpty())
+                    alarms = d.values; // shared, not copied
+                else
+                    alarms += d.values;
+                continue;
+            }
+            for (size_t i = 0; i < std::size(single); ++i) {
+                if (found[i] || d.name != *single[i].first)
+                    continue;
+                found[i] = true; // the first detail of a name counts, even an empty one
+                if (!d.values.isEmpty())
+                    *single[i].second = d.values.first();
+                break;
+            }
+        }
+    }
+};
 
 } // namespace
 
@@ -64,25 +115,25 @@ QByteArray CCalendarICalExporter::footer() const
 
 icalcomponent *CCalendarICalExporter::buildEvent(const CalendarRecord &record) const
 {
+    const EventFields f(record);
     qint64 start = 0;
-    const QString startText = Value(record, CalendarFieldName::StartTime);
+    const QString &startText = f.start;
     if (!CalendarICalTime::ParsePhoneText(startText, start))
         return nullptr;
     qint64 end = 0;
-    const QString endText = Value(record, CalendarFieldName::EndTime);
-    const bool hasEnd = CalendarICalTime::ParsePhoneText(endText, end);
-    const bool allDay = Value(record, CalendarFieldName::AllDay) == QLatin1String("1");
+    const bool hasEnd = CalendarICalTime::ParsePhoneText(f.end, end);
+    const bool allDay = f.allDay == QLatin1String("1");
 
     icalcomponent *event = icalcomponent_new_vevent();
     icalcomponent_add_property(
-        event, icalproperty_new_uid(QStringLiteral("%1-%2@calendar-host").arg(record.iid).arg(startText).toUtf8()));
+        event, icalproperty_new_uid(QByteArray(QByteArray::number(record.iid) + '-' + startText.toUtf8() + "@calendar-host")));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(m_stamp));
     if (allDay) {
-        const QDate first = CalendarICalTime::LocalDate(start);
+        const QDate first = m_dates.date(start);
         icalcomponent_add_property(event, icalproperty_new_dtstart(CalendarICalTime::DateValue(first)));
         // The phone's end is the midnight after the last day: DTEND's exclusive date.
         if (hasEnd) {
-            const QDate after = CalendarICalTime::LocalDate(end);
+            const QDate after = m_dates.date(end);
             icalcomponent_add_property(
                 event, icalproperty_new_dtend(CalendarICalTime::DateValue(after > first ? after : first.addDays(1))));
         }
@@ -93,17 +144,18 @@ icalcomponent *CCalendarICalExporter::buildEvent(const CalendarRecord &record) c
                                        icalproperty_new_dtend(CalendarICalTime::UtcTime(end < start ? start : end)));
     }
 
-    const QString title = Value(record, CalendarFieldName::Title);
-    const QString summary = Value(record, CalendarFieldName::Summary);
-    const QString location = Value(record, CalendarFieldName::Location);
-    addText(event, icalproperty_new_summary, title);
-    addText(event, icalproperty_new_description, summary);
-    addText(event, icalproperty_new_location, location);
+    const QString &title = f.title;
+    const QString &summary = f.summary;
+    const QString &location = f.location;
+    const QByteArray titleText = propertyText(title);
+    addText(event, icalproperty_new_summary, titleText);
+    addText(event, icalproperty_new_description, propertyText(summary));
+    addText(event, icalproperty_new_location, propertyText(location));
     if (title.contains(QLatin1Char('\r')) || summary.contains(QLatin1Char('\r')) ||
         location.contains(QLatin1Char('\r')))
-        addX(event, CalendarICalNames::LineBreak, QStringLiteral("CRLF"));
+        addX(event, CalendarICalNames::LineBreak, QByteArrayLiteral("CRLF"));
 
-    const QString rule = Value(record, CalendarFieldName::Repeat);
+    const QString &rule = f.repeat;
     auto known = m_rules.constFind(rule);
     if (!rule.isEmpty() && known == m_rules.constEnd()) {
         icalrecurrencetype recurrence;
@@ -112,21 +164,25 @@ icalcomponent *CCalendarICalExporter::buildEvent(const CalendarRecord &record) c
     }
     if (!rule.isEmpty() && known->first) {
         icalcomponent_add_property(event, icalproperty_new_rrule(known->second));
-        addX(event, CalendarICalNames::Repeat, rule);
+        addX(event, CalendarICalNames::Repeat, rule.toUtf8());
     }
 
-    const QString account = Value(record, CalendarFieldName::Account);
+    const QString &account = f.account;
     if (!account.isEmpty()) {
-        addX(event, CalendarICalNames::Account, account);
-        icalcomponent_add_property(event, icalproperty_new_categories(listValue(account).constData()));
+        const QByteArray accountText = account.toUtf8();
+        addX(event, CalendarICalNames::Account, accountText);
+        icalcomponent_add_property(event, icalproperty_new_categories(listValue(account, accountText).constData()));
     }
     bool numeric = false;
-    const int priority = Value(record, CalendarFieldName::Priority).toInt(&numeric);
+    const int priority = f.priority.toInt(&numeric);
     if (numeric && priority >= 0 && priority <= 9)
         icalcomponent_add_property(event, icalproperty_new_priority(priority));
 
-    const QByteArray alarmText = title.isEmpty() ? QByteArray("Reminder") : title.toUtf8();
-    for (const QString &value : Values(record, CalendarFieldName::Alarm)) {
+    // The reminder's text is the title as the phone has it (line breaks as they are).
+    const QByteArray alarmText = title.isEmpty()                      ? QByteArray("Reminder")
+                                 : title.contains(QLatin1Char('\r')) ? title.toUtf8()
+                                                                     : titleText;
+    for (const QString &value : f.alarms) {
         qint64 moment = 0;
         if (!CalendarICalTime::ParsePhoneText(value, moment))
             continue;

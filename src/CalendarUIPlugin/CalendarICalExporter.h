@@ -5,6 +5,7 @@
 // as components.
 
 #include "CalendarGlobal.h"
+#include "CalendarLocalDates.h"
 #include "CalendarTypes.h"
 
 #include <QByteArray>
@@ -31,6 +32,7 @@ public:
 
 private:
     icaltimetype m_stamp;
+    CCalendarLocalDates m_dates;
     // Rule texts repeat across entries: each is mapped once per export.
     mutable QHash<QString, std::pair<bool, icalrecurrencetype>> m_rules;
 };

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
+
 #include <libical/ical.h>
 
 namespace {
@@ -35,18 +37,77 @@ bool nextPhysicalLine(const QByteArray &data, qsizetype &pos, const char *&begin
     return true;
 }
 
+// The lines of a file read in blocks, each taken out of its block in place
+// (no copy per line).
+class BlockLines
+{
+public:
+    explicit BlockLines(QIODevice &device) : m_device(device) {}
+
+    bool next(const char *&begin, qsizetype &length)
+    {
+        for (;;) {
+            const char *base = m_block.constData();
+            if (const void *nl = std::memchr(base + m_scanned, '\n', size_t(m_block.size() - m_scanned))) {
+                m_scanned = static_cast<const char *>(nl) - base + 1;
+                return take(m_scanned - 1, m_scanned, begin, length);
+            }
+            m_scanned = m_block.size();
+            if (m_atEnd)
+                return m_pos < m_block.size() && take(m_block.size(), m_block.size(), begin, length);
+            refill();
+        }
+    }
+
+private:
+    static constexpr qint64 kBlock = 256 * 1024;
+
+    bool take(qsizetype lineEnd, qsizetype nextPos, const char *&begin, qsizetype &length)
+    {
+        begin = m_block.constData() + m_pos;
+        length = lineEnd - m_pos;
+        if (length > 0 && begin[length - 1] == '\r')
+            --length;
+        m_pos = nextPos;
+        return true;
+    }
+
+    void refill()
+    {
+        m_block.remove(0, m_pos);
+        m_scanned -= m_pos;
+        m_pos = 0;
+        const qsizetype kept = m_block.size();
+        m_block.resize(kept + kBlock);
+        const qint64 got = m_device.read(m_block.data() + kept, kBlock);
+        m_block.resize(kept + qMax<qint64>(got, 0));
+        m_atEnd = got <= 0;
+    }
+
+    QIODevice &m_device;
+    QByteArray m_block;
+    qsizetype m_pos = 0;     // where the next line begins
+    qsizetype m_scanned = 0; // searched for a line break up to here
+    bool m_atEnd = false;
+};
+
 bool startsWithNoCase(const QByteArray &line, const char *prefix)
 {
     return line.size() >= qsizetype(std::strlen(prefix)) && qstrnicmp(line.constData(), prefix, std::strlen(prefix)) == 0;
 }
 
-// "BEGIN:VEVENT" -> "VEVENT" (upper case), or empty.
-QByteArray componentName(const QByteArray &line, const char *keyword)
+// "BEGIN:VEVENT" -> "VEVENT" (as written, trimmed), or empty; a view into line.
+QByteArrayView componentName(const QByteArray &line, const char *keyword)
 {
     const qsizetype n = qsizetype(std::strlen(keyword));
     if (!startsWithNoCase(line, keyword) || line.size() <= n || line.at(n) != ':')
-        return QByteArray();
-    return line.mid(n + 1).trimmed().toUpper();
+        return QByteArrayView();
+    return QByteArrayView(line).sliced(n + 1).trimmed();
+}
+
+bool isCalendar(QByteArrayView name)
+{
+    return name.compare("VCALENDAR", Qt::CaseInsensitive) == 0;
 }
 
 bool isVcal(const QByteArray &data)
@@ -81,7 +142,7 @@ bool opensCalendar(const QByteArray &data, int *lineOut = nullptr)
     }
     if (lineOut)
         *lineOut = lineNumber;
-    return componentName(first, "BEGIN") == "VCALENDAR";
+    return isCalendar(componentName(first, "BEGIN"));
 }
 
 } // namespace
@@ -117,18 +178,9 @@ bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
     }
     if (head.startsWith("\xEF\xBB\xBF"))
         file.read(3);
-    return importICal(
-        [&file](QByteArray &line) {
-            if (file.atEnd())
-                return false;
-            line = file.readLine();
-            if (line.endsWith('\n'))
-                line.chop(1);
-            if (line.endsWith('\r'))
-                line.chop(1);
-            return true;
-        },
-        name, sink);
+    BlockLines lines(file);
+    return importICal([&lines](const char *&begin, qsizetype &length) { return lines.next(begin, length); }, name,
+                      sink);
 }
 
 bool CCalendarICalImporter::importData(const QByteArray &input, const QString &name, const Sink &sink)
@@ -159,14 +211,7 @@ bool CCalendarICalImporter::importData(const QByteArray &input, const QString &n
     }
     qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     return importICal(
-        [&data, &pos](QByteArray &line) {
-            const char *begin = nullptr;
-            qsizetype length = 0;
-            if (!nextPhysicalLine(data, pos, begin, length))
-                return false;
-            line = QByteArray(begin, length);
-            return true;
-        },
+        [&data, &pos](const char *&begin, qsizetype &length) { return nextPhysicalLine(data, pos, begin, length); },
         name, sink);
 }
 
@@ -198,35 +243,39 @@ bool CCalendarICalImporter::importICal(const LineSource &physical, const QString
 {
     icalparser *parser = icalparser_new();
     CCalendarICalEventReader events;
-    QByteArray piece;
     int lineNumber = 0;
     int depth = 0;            // open components inside the calendar
     int componentLine = 0;    // where the open top-level component began
     bool calendarOpen = false;
     bool calendarClosed = false;
     bool stopped = false;
-    QByteArray line;
-    QByteArray next;
+    QByteArray line; // keeps its buffer from line to line
+    const char *next = nullptr;
+    qsizetype nextLength = 0;
     int nextNumber = 0;
     bool haveNext = false;
 
     // Unfolds content lines (a line starting with a blank continues the one before).
     auto readLogical = [&](QByteArray &out, int &number) -> bool {
         if (!haveNext) {
-            if (!physical(next))
+            if (!physical(next, nextLength))
                 return false;
             nextNumber = ++lineNumber;
         }
-        out = next;
+        out.resize(0);
+        out.append(next, nextLength);
         number = nextNumber;
         haveNext = false;
-        while (physical(piece)) {
+        const char *piece = nullptr;
+        qsizetype pieceLength = 0;
+        while (physical(piece, pieceLength)) {
             ++lineNumber;
-            if (!piece.isEmpty() && (piece.at(0) == ' ' || piece.at(0) == '\t')) {
-                out.append(piece.constData() + 1, piece.size() - 1);
+            if (pieceLength > 0 && (piece[0] == ' ' || piece[0] == '\t')) {
+                out.append(piece + 1, pieceLength - 1);
                 continue;
             }
             next = piece;
+            nextLength = pieceLength;
             nextNumber = lineNumber;
             haveNext = true;
             break;
@@ -238,15 +287,15 @@ bool CCalendarICalImporter::importICal(const LineSource &physical, const QString
     while (!stopped && readLogical(line, number)) {
         if (line.trimmed().isEmpty())
             continue;
-        const QByteArray opened = componentName(line, "BEGIN");
-        const QByteArray closed = componentName(line, "END");
+        const QByteArrayView opened = componentName(line, "BEGIN");
+        const QByteArrayView closed = componentName(line, "END");
         if (depth == 0) {
             // Calendar level: the components are read one by one, the calendar itself is not kept.
-            if (opened == "VCALENDAR") {
+            if (isCalendar(opened)) {
                 calendarOpen = true;
                 continue;
             }
-            if (closed == "VCALENDAR") {
+            if (isCalendar(closed)) {
                 calendarOpen = false;
                 calendarClosed = true;
                 continue;

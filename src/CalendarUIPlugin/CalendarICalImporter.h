@@ -37,8 +37,9 @@ public:
     CCalendarImportReport &report() { return m_report; }
 
 private:
-    // Gives the next physical line without its line break; false at the end.
-    using LineSource = std::function<bool(QByteArray &line)>;
+    // Gives the next physical line without its line break (valid until the
+    // next call); false at the end.
+    using LineSource = std::function<bool(const char *&begin, qsizetype &length)>;
     bool importICal(const LineSource &physical, const QString &name, const Sink &sink);
     // Takes one entry read from the file: skipped into the report, or to the sink.
     bool deliver(const struct CalendarImportEntry &entry, const Sink &sink);

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <cstdio>
+
 namespace CalendarICalTime {
 
 namespace {
@@ -54,11 +56,30 @@ QString PhoneText(qint64 seconds)
         rest += 86400;
         --days;
     }
-    const QDate date = QDate(1970, 1, 1).addDays(days);
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", date.year() % 10000, date.month(), date.day(),
-                  int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
-    return QString::fromLatin1(buf, 16);
+    int year = 0, month = 0, day = 0;
+    QDate(1970, 1, 1).addDays(days).getDate(&year, &month, &day);
+    year %= 10000;
+    if (year < 0) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", year, month, day, int(rest / 3600),
+                      int(rest / 60 % 60), int(rest % 60));
+        return QString::fromLatin1(buf, 16);
+    }
+    // Written digit by digit: this runs for every moment of an import.
+    char16_t text[16];
+    auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    put(4, month, 2);
+    put(6, day, 2);
+    text[8] = u'T';
+    put(9, int(rest / 3600), 2);
+    put(11, int(rest / 60 % 60), 2);
+    put(13, int(rest % 60), 2);
+    text[15] = u'Z';
+    return QString(reinterpret_cast<const QChar *>(text), 16);
 }
 
 icaltimetype UtcTime(qint64 seconds)

@@ -28,6 +28,11 @@ void CCalendarImportReport::addSkipped(const Item &item)
     m_skipped.append(item);
 }
 
+void CCalendarImportReport::insertSkipped(int position, const Item &item)
+{
+    m_skipped.insert(qBound(0, position, int(m_skipped.size())), item);
+}
+
 void CCalendarImportReport::addNote(const QString &note)
 {
     m_notes.append(note);

@@ -33,6 +33,8 @@ public:
     // Added; approximately when the item carries reasons.
     void addAdded(const Item &item);
     void addSkipped(const Item &item);
+    // Skipped, listed at position (an entry refused after later ones were read).
+    void insertSkipped(int position, const Item &item);
     // Said once at the end, such as a cancelled run.
     void addNote(const QString &note);
 

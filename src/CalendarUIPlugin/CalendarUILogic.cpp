@@ -15,7 +15,10 @@
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <QVarLengthArray>
+
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 std::atomic<CCalendarUILogic *> CCalendarUILogic::s_pInstance{nullptr};
@@ -67,6 +70,45 @@ inline QStringView sdkView(const KOVA_WCHAR *text, QString &scratch)
 inline QString fromAscii(const char *text)
 {
     return text ? QString::fromLatin1(text) : QString();
+}
+
+// A field name as the SDK takes it (as QString::toLatin1 writes it), without
+// a heap buffer for the usual short names.
+class AsciiName
+{
+public:
+    explicit AsciiName(const QString &name)
+    {
+        m_bytes.reserve(name.size() + 1);
+        for (const QChar c : name)
+            m_bytes.append(c.unicode() > 0xff ? '?' : char(c.unicode()));
+        m_bytes.append('\0');
+    }
+    const char *data() const { return m_bytes.constData(); }
+
+private:
+    QVarLengthArray<char, 64> m_bytes;
+};
+
+// One detail to a new or changed record, each value cut to maxLength (the
+// detail itself is left as it is); counts the values that are not empty.
+int sendDetail(void *record, const char *field, const CalendarRecordDetail &detail, int maxLength, int &valueCount)
+{
+    int rc = KOVA_CalSrv_Record_SetValueType(record, field, detail.type, detail.subType, sdkText(detail.param));
+    if (rc != 0)
+        return rc;
+    for (const QString &value : detail.values) {
+        // Most values fit: those are sent as they are, without a copy.
+        const bool fits = maxLength < 0 || value.size() <= maxLength;
+        const QString cut = fits ? QString() : CalendarTextCut::Left(value, maxLength, CalendarTextCut::WholePairOnly);
+        const QString &sent = fits ? value : cut;
+        if (!sent.isEmpty())
+            ++valueCount;
+        rc = KOVA_CalSrv_Record_SetFieldValue(record, field, sdkText(sent));
+        if (rc != 0)
+            return rc;
+    }
+    return KOVA_CalSrv_Record_SetValue(record, field);
 }
 
 void beginTransaction(_KOVA_EN_CALENDAR_TYPE type)
@@ -678,7 +720,7 @@ int CCalendarUILogic::getRecordByFieldName(void *handle, bool isRecordSet, QStri
 // Reads every record of a set from its first one, within a transaction; 0
 // or 1 after a failure (the records read so far stay in the list).
 int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, const QList<CalendarField> &fields,
-                                    OccurrenceMode mode, QList<CalendarRecord> &records)
+                                    OccurrenceMode mode, const std::function<void(CalendarRecord &)> &onRecord)
 {
     const QList<QByteArray> asciiNames = AsciiFieldNames(fields);
     beginTransaction(type);
@@ -697,9 +739,12 @@ int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, cons
             result = 1;
             break;
         }
+        // About one detail a field: one allocation instead of a list grown step by step.
+        if (mode == OccurrenceMode::NonEmpty)
+            record.details.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             ReadFieldOccurrences(set, true, asciiNames.at(i).constData(), fields.at(i).name, mode, record.details);
-        records.append(record);
+        onRecord(record);
     } while (KOVA_CalSrv_RecordSet_MoveNext(set) == 0);
     endTransaction(type);
     return result;
@@ -708,8 +753,14 @@ int CCalendarUILogic::readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, cons
 int CCalendarUILogic::getRecordsFromRecList(_KOVA_EN_CALENDAR_TYPE type, void *recordSet,
                                             QList<CalendarRecord> &records)
 {
-    CAL_LOG_ENTER_SDK();
     records.clear();
+    return ForEachRecord(type, recordSet, [&records](CalendarRecord &record) { records.append(std::move(record)); });
+}
+
+int CCalendarUILogic::ForEachRecord(_KOVA_EN_CALENDAR_TYPE type, void *recordSet,
+                                    const std::function<void(CalendarRecord &)> &onRecord)
+{
+    CAL_LOG_ENTER_SDK();
     if (!recordSet) {
         qCDebug(lcCalendarUI, "failure exit in getRecordsFromRecList - hAddrRecordSet is NULL");
         return 1;
@@ -720,7 +771,7 @@ int CCalendarUILogic::getRecordsFromRecList(_KOVA_EN_CALENDAR_TYPE type, void *r
         CAL_LOG_FAILURE_EXIT();
         return 1;
     }
-    const int result = readRecordSet(type, recordSet, fields, OccurrenceMode::NonEmpty, records);
+    const int result = readRecordSet(type, recordSet, fields, OccurrenceMode::NonEmpty, onRecord);
     if (result != 0) {
         CAL_LOG_FAILURE_EXIT();
         return 1;
@@ -765,7 +816,8 @@ int CCalendarUILogic::GetRecordInGroup(QList<CalendarRecord> &records, _KOVA_EN_
     }
 
     records.clear();
-    const int result = readRecordSet(type, set, fields, OccurrenceMode::Every, records);
+    const int result = readRecordSet(type, set, fields, OccurrenceMode::Every,
+                                     [&records](CalendarRecord &record) { records.append(std::move(record)); });
     ReleaseRecordSet(set);
     if (result != 0) {
         CAL_LOG_FAILURE_EXIT();
@@ -911,6 +963,13 @@ bool CCalendarUILogic::createCalRecSetValues(_KOVA_EN_CALENDAR_TYPE type, void *
                                              QList<CalendarRecordDetail> details, QList<CalendarField> fields,
                                              int &valueCount)
 {
+    return createRecord(type, record, details, fields, valueCount);
+}
+
+bool CCalendarUILogic::createRecord(_KOVA_EN_CALENDAR_TYPE type, void *&record,
+                                    const QList<CalendarRecordDetail> &details, const QList<CalendarField> &fields,
+                                    int &valueCount)
+{
     CAL_LOG_ENTER_SDK();
     const int rc = KOVA_CalSrv_Record_CreateNew(type, &record);
     if (rc != 0) {
@@ -918,16 +977,14 @@ bool CCalendarUILogic::createCalRecSetValues(_KOVA_EN_CALENDAR_TYPE type, void *
         CAL_LOG_FAILURE_EXIT();
         return false;
     }
-    for (const CalendarField &field : std::as_const(fields)) {
-        for (CalendarRecordDetail &detail : details) {
+    for (const CalendarField &field : fields) {
+        std::optional<AsciiName> ascii; // made once the field has a detail
+        for (const CalendarRecordDetail &detail : details) {
             if (detail.name != field.name)
                 continue;
-            for (QString &value : detail.values) {
-                value = CalendarTextCut::Left(value, field.maxLength, CalendarTextCut::WholePairOnly);
-                if (!value.isEmpty())
-                    ++valueCount;
-            }
-            const int sent = sendCalRecSetValuesToSDK(record, field.name, detail);
+            if (!ascii)
+                ascii.emplace(field.name);
+            const int sent = sendDetail(record, ascii->data(), detail, field.maxLength, valueCount);
             if (sent != 0) {
                 CAL_LOG_SDK_FAIL("sendAddrRecSetValuesToSDK", sent);
                 CAL_LOG_FAILURE_EXIT();
@@ -949,7 +1006,7 @@ int CCalendarUILogic::AddRecord(_KOVA_EN_CALENDAR_TYPE type, QList<CalendarRecor
     void *record = nullptr;
     int valueCount = 0;
     int result = -1;
-    if (!createCalRecSetValues(type, record, details, fields, valueCount)) {
+    if (!createRecord(type, record, details, fields, valueCount)) {
         CAL_LOG_WARN("createCalRecSetValues returned false");
     } else if (valueCount < 1) {
         CAL_LOG_WARN("no value to add; entry not added");
@@ -985,7 +1042,7 @@ int CCalendarUILogic::UpdateRecord(_KOVA_EN_CALENDAR_TYPE type, int id, const QL
     void *record = nullptr;
     int valueCount = 0;
     int result = 1;
-    if (!createCalRecSetValues(type, record, details, fields, valueCount)) {
+    if (!createRecord(type, record, details, fields, valueCount)) {
         CAL_LOG_WARN("createAddrRecSetValues returned false");
     } else {
         const int rc = KOVA_CalSrv_Record_Update(record, id);

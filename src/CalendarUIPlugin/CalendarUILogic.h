@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class CalendarRecordPack;
 
@@ -51,6 +52,10 @@ public:
     int getRecordByFieldNameVcal(void *handle, bool isRecordSet, QString fieldName, CalendarRecord *record);
     int getRecordByFieldName(void *handle, bool isRecordSet, QString fieldName, QList<CalendarRecordDetail> &details);
     int getRecordsFromRecList(_KOVA_EN_CALENDAR_TYPE type, void *recordSet, QList<CalendarRecord> &records);
+    // As getRecordsFromRecList, each record handed on as it is read (and not
+    // kept): for callers that write records out one by one.
+    int ForEachRecord(_KOVA_EN_CALENDAR_TYPE type, void *recordSet,
+                      const std::function<void(CalendarRecord &)> &onRecord);
     int GetRecordInGroup(QList<CalendarRecord> &records, _KOVA_EN_CALENDAR_TYPE type, int groupId);
     int getRecordInRoot(QList<CalendarRecord> &records, _KOVA_EN_CALENDAR_TYPE type, int groupId,
                         QList<CalendarField> fields);
@@ -95,8 +100,11 @@ private:
     CCalendarUILogic();
     ~CCalendarUILogic() override;
 
+    // As createCalRecSetValues, without copying what it is given.
+    bool createRecord(_KOVA_EN_CALENDAR_TYPE type, void *&record, const QList<CalendarRecordDetail> &details,
+                      const QList<CalendarField> &fields, int &valueCount);
     int readRecordSet(_KOVA_EN_CALENDAR_TYPE type, void *set, const QList<CalendarField> &fields, OccurrenceMode mode,
-                      QList<CalendarRecord> &records);
+                      const std::function<void(CalendarRecord &)> &onRecord);
 
     KOVA_CAL_FIELD_PROFILE *m_pProfile = nullptr;
     QHash<_KOVA_EN_CALENDAR_TYPE, QList<CalendarField>> m_fieldCache;

@@ -12,30 +12,19 @@ namespace {
 
 int exportCalendar(const HostOptions &options, QTextStream &out, QTextStream &err)
 {
-    QList<CalendarRecord> records;
-    if (!CCalendarFileTransfer::ReadAll(records)) {
-        err << CCalendarImportReport::tr("IDS_ICAL_ERR_NO_PHONE") << Qt::endl;
-        return 2;
-    }
     const CCalendarExportFile::Format format =
         options.exportFormat.isEmpty() ? CCalendarExportFile::FormatOfPath(options.exportFile)
         : options.exportFormat == QLatin1String("vcs") ? CCalendarExportFile::Vcs
                                                        : CCalendarExportFile::Ics;
-    CCalendarExportFile file(options.exportFile, format);
     QString message;
-    if (!file.open(message)) {
+    int leftOut = 0;
+    if (!CCalendarFileTransfer::ExportPhone(options.exportFile, format, message, &leftOut)) {
         err << message << Qt::endl;
         return 2;
     }
-    for (const CalendarRecord &r : std::as_const(records))
-        file.add(r);
-    if (!file.commit(message)) {
-        err << message << Qt::endl;
-        return 2;
-    }
-    out << CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(options.exportFile) << Qt::endl;
-    if (file.leftOut() > 0) {
-        out << CCalendarImportReport::tr("IDS_ICAL_REPORT_SKIPPED").arg(file.leftOut()) << " ("
+    out << message << Qt::endl;
+    if (leftOut > 0) {
+        out << CCalendarImportReport::tr("IDS_ICAL_REPORT_SKIPPED").arg(leftOut) << " ("
             << CCalendarImportReport::tr("IDS_ICAL_WHY_NO_START") << ")" << Qt::endl;
         return 1;
     }

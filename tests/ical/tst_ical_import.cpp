@@ -152,6 +152,10 @@ private slots:
             << QStringLiteral("Added: 1\nSkipped: 2\n  Standup (2025-06-15 10:00): already on the phone\n"
                               "  Twice (2025-06-15 10:00): already on the phone\n")
             << QStringList{plain.arg("Twice")} << 1;
+        QTest::newRow("names in lower case")
+            << QByteArray("begin:vcalendar\r\nversion:2.0\r\nbegin:vevent\r\nsummary:L\r\n"
+                          "dtstart:20250615T080000Z\r\ndtend:20250615T090000Z\r\nend:vevent\r\nend:vcalendar\r\n")
+            << QStringLiteral("Added: 1\nSkipped: 0\n") << QStringList{plain.arg("L")} << 0;
         QTest::newRow("no start") << ics(vevent("S", {kEnd}) + vevent("Good", {kStart, kEnd}))
                                   << QStringLiteral("Added: 1\nSkipped: 1\n  S (-): no start time\n")
                                   << QStringList{plain.arg("Good")} << 1;
@@ -217,6 +221,80 @@ private slots:
         for (int i = 1; i < records.size(); ++i)
             got << show(fieldMap(records.at(i)));
         QCOMPARE(got, added);
+    }
+
+    // An entry the phone refuses is listed where it stands in the file,
+    // among the entries skipped for other reasons.
+    void refusedEntryKeepsItsPlace()
+    {
+        SimPhone_SetCapacity(2, 0); // Standup and one more
+        const QByteArray file = ics(vevent("A", {kStart, kEnd}) + vevent("Standup", {kStart, kEnd}) +
+                                    vevent("B", {kStart, kEnd}) + vevent("C", {kEnd}));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("full.ics"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        CCalendarImportReport result;
+        CCalendarFileTransfer::ImportFile(path, QString(), result);
+        QCOMPARE(result.text(), QStringLiteral("Added: 1\nSkipped: 3\n"
+                                               "  Standup (2025-06-15 10:00): already on the phone\n"
+                                               "  B (2025-06-15 10:00): the phone did not accept it\n"
+                                               "  C (-): no start time\n"));
+        QCOMPARE(SimPhone_RecordCount(), 2);
+    }
+
+    // A file much larger than one read: lines and folds across the reads, and
+    // one line longer than a read.
+    void largeFileReadInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("lineBreak");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+    }
+
+    void largeFileReadInPieces()
+    {
+        QFETCH(QByteArray, lineBreak);
+        constexpr int kEntries = 2500;
+        QByteArray file = "BEGIN:VCALENDAR" + lineBreak + "VERSION:2.0" + lineBreak;
+        QMap<QString, QString> descriptions;
+        for (int i = 0; i < kEntries; ++i) {
+            const QByteArray title = "Entry " + QByteArray::number(i);
+            const QByteArray description = title + ": " + QByteArray(100 + i % 97, char('a' + i % 26));
+            descriptions.insert(QString::fromLatin1(title), QString::fromLatin1(description));
+            file += "BEGIN:VEVENT" + lineBreak + "UID:" + QByteArray::number(i) + lineBreak + "SUMMARY:" + title +
+                    lineBreak + "DTSTART:20250615T080000Z" + lineBreak;
+            QByteArray folded = "DESCRIPTION:" + description;
+            while (folded.size() > 75) {
+                file += folded.left(75) + lineBreak;
+                folded = " " + folded.mid(75);
+            }
+            file += folded + lineBreak;
+            if (i == kEntries / 2)
+                file += "X-FILLER:" + QByteArray(300 * 1024, 'x') + lineBreak;
+            file += "END:VEVENT" + lineBreak;
+        }
+        file += "END:VCALENDAR" + lineBreak;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.ics"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+        f.close();
+
+        CCalendarImportReport result;
+        CCalendarFileTransfer::ImportFile(path, QString(), result);
+        QCOMPARE(result.text(), QStringLiteral("Added: %1\nSkipped: 0\n").arg(kEntries));
+        QList<CalendarRecord> records;
+        QVERIFY(CCalendarFileTransfer::ReadAll(records));
+        QCOMPARE(records.size(), kEntries + 1);
+        for (int i = 1; i < records.size(); ++i) {
+            const QMap<QString, QStringList> fields = fieldMap(records.at(i));
+            const QString title = fields.value(QStringLiteral("title")).value(0);
+            QCOMPARE(fields.value(QStringLiteral("summary")).value(0), descriptions.value(title));
+        }
     }
 
     void unreadableFileWritesNothing_data()

@@ -157,6 +157,41 @@ private slots:
         QCOMPARE(SimPhone_RecordCount(), original.size());
         QVERIFY(again.skipped().first().reasons.first().contains(QStringLiteral("already on the phone")));
     }
+
+    // The export straight from the phone writes what the export of the read
+    // entries writes; a phone that fails part-way leaves the file as it was.
+    void exportFromThePhone()
+    {
+        freshPhone();
+        QCOMPARE(SimPhone_SeedSample(60, 7), 0);
+        QList<CalendarRecord> records;
+        QVERIFY(CCalendarFileTransfer::ReadAll(records));
+        QTemporaryDir dir;
+        const QString listed = dir.filePath(QStringLiteral("listed.ics"));
+        const QString streamed = dir.filePath(QStringLiteral("streamed.ics"));
+        QString message;
+        QVERIFY(CCalendarFileTransfer::ExportRecords(records, listed, CCalendarExportFile::Ics, message));
+        int leftOut = -1;
+        QVERIFY2(CCalendarFileTransfer::ExportPhone(streamed, CCalendarExportFile::Ics, message, &leftOut),
+                 qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("60 ")), qPrintable(message));
+        QCOMPARE(leftOut, 0);
+        auto withoutStamps = [](const QString &path) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                return QByteArrayList();
+            QByteArrayList lines = f.readAll().split('\n');
+            lines.removeIf([](const QByteArray &line) { return line.startsWith("DTSTAMP:"); });
+            return lines;
+        };
+        QCOMPARE(withoutStamps(streamed), withoutStamps(listed));
+
+        SimPhone_FailCall("KOVA_CalSrv_RecordSet_GetCurrentID", 20, KOVA_ERR_FAILED);
+        QVERIFY(!CCalendarFileTransfer::ExportPhone(listed, CCalendarExportFile::Vcs, message));
+        QCOMPARE(message, CCalendarImportReport::tr("IDS_ICAL_ERR_NO_PHONE"));
+        QCOMPARE(withoutStamps(listed), withoutStamps(streamed));
+        SimPhone_ClearFaults();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIcalRoundTrip)
