@@ -83,6 +83,8 @@ void TestScenarioDeletion::compareWithStore(ScenarioHost &host, int deleted)
         QCOMPARE(selected.size(), 1);
         QCOMPARE(host.shownText(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title")),
                  selected.first().data(Qt::UserRole + 2).toString());
+        // ... and the list is scrolled to it.
+        QVERIFY(view->viewport()->rect().intersects(view->visualRect(selected.first())));
     }
 
     auto *text = host.find<QLabel>(QStringLiteral("StatusBarMgrPlugin_LabelProgressText"));
@@ -143,6 +145,8 @@ void TestScenarioDeletion::deleteSome()
         host.click(view->viewport(), rect.center(), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
     }
     QTRY_COMPARE(host.listView()->selectionModel()->selectedRows().size(), 3);
+    // The neighbour left selected lies out of sight until the list scrolls to it.
+    host.listView()->scrollToTop();
     const QSet<int> before = shownIds(host);
     QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete")));
     QVERIFY(host.settle());
