@@ -28,6 +28,19 @@ struct Keystroke
     QString what; // for the remarks
 };
 
+// One keystroke until the page is laid out and painted, in milliseconds.
+double pressAndPaint(HostFixture &page, QLineEdit *box, const Keystroke &key)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (key.letter)
+        QTest::keyClick(box, key.letter, key.modifiers);
+    else
+        QTest::keyClick(box, key.key, key.modifiers);
+    page.paint();
+    return msSince(clock);
+}
+
 QList<Keystroke> keystrokes()
 {
     QList<Keystroke> keys;
@@ -104,14 +117,7 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
         for (const Keystroke &key : keys) {
             const QString countBefore = countLabel->text();
             const int paintsBefore = countPaints.count();
-            QElapsedTimer clock;
-            clock.start();
-            if (key.letter)
-                QTest::keyClick(box, key.letter, key.modifiers);
-            else
-                QTest::keyClick(box, key.key, key.modifiers);
-            page.paint();
-            const double ms = msSince(clock);
+            const double ms = pressAndPaint(page, box, key);
             report.check(countLabel->text() == countBefore || countPaints.count() > paintsBefore,
                          QStringLiteral("search of %1: the new count was not painted in the timed part").arg(entries));
             if (ms > worst) {
@@ -165,14 +171,7 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
         page.paint();
         QStringList times;
         for (const Keystroke &key : {keys.first(), keys.at(keys.size() - 2), keys.last()}) {
-            QElapsedTimer clock;
-            clock.start();
-            if (key.letter)
-                QTest::keyClick(box, key.letter, key.modifiers);
-            else
-                QTest::keyClick(box, key.key, key.modifiers);
-            page.paint();
-            times << QStringLiteral("%1 %2 ms").arg(key.what).arg(msSince(clock), 0, 'f', 1);
+            times << QStringLiteral("%1 %2 ms").arg(key.what).arg(pressAndPaint(page, box, key), 0, 'f', 1);
             QList<int> shown = page.shownIds();
             std::sort(shown.begin(), shown.end());
             report.check(

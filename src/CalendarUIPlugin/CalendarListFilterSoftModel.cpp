@@ -184,6 +184,16 @@ void CalendarListFilterSoftModel::splitAt(int row)
         m_tailRev.push_back(m_head[size_t(--m_headSize)]);
 }
 
+void CalendarListFilterSoftModel::removeShownRun(int first, int last)
+{
+    // The rows below wait in the tail, so that nothing above them moves.
+    splitAt(last + 1);
+    beginRemoveRows(QModelIndex(), first, last);
+    m_headSize = first;
+    dropSourceMap();
+    endRemoveRows();
+}
+
 void CalendarListFilterSoftModel::joinTail()
 {
     m_head.resize(size_t(m_headSize));
@@ -457,11 +467,7 @@ void CalendarListFilterSoftModel::runFilter()
             int first = last;
             while (first > 0 && !keep[size_t(first - 1)])
                 --first;
-            splitAt(last + 1);
-            beginRemoveRows(QModelIndex(), first, last);
-            m_headSize = first;
-            dropSourceMap();
-            endRemoveRows();
+            removeShownRun(first, last);
             last = first - 1;
         }
         joinTail();
@@ -583,11 +589,7 @@ void CalendarListFilterSoftModel::removeShownRows(const std::vector<int> &gone)
             --begin;
         const int from = gone[size_t(begin)];
         const int to = gone[size_t(end)];
-        splitAt(to + 1);
-        beginRemoveRows(QModelIndex(), from, to);
-        m_headSize = from;
-        dropSourceMap();
-        endRemoveRows();
+        removeShownRun(from, to);
         end = begin - 1;
     }
     joinTail();

@@ -121,6 +121,8 @@ private:
     // The shown rows take the numbers of now; the named removal is over.
     void settleSourceRemoval();
     void splitAt(int row); // rows from row on go to the tail
+    // Takes out shown rows first..last, bottom-up removals one run at a time.
+    void removeShownRun(int first, int last);
     void joinTail();
     int proxyRowOf(int sourceRow) const;
     void dropSourceMap() { m_sourceMapValid = false; }
