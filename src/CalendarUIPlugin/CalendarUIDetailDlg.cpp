@@ -302,10 +302,15 @@ void CCalendarUIDetailDlg::setContactDetail(const CalendarRecord &record)
         CAL_LOG_ARG_NULL();
         return;
     }
+    const QString language = Change::GetLangName();
+    if (!m_shownLanguage.isEmpty() && language == m_shownLanguage && record == m_shownRecord)
+        return;
     // The account belongs to this record only; one without "x_account" must
     // not be saved under the account of the record shown before it.
     m_strRecordAccount.clear();
     showValues(readShownValues(record));
+    m_shownRecord = record;
+    m_shownLanguage = language;
 }
 
 CCalendarUIDetailDlg::ShownValues CCalendarUIDetailDlg::readShownValues(const CalendarRecord &record)

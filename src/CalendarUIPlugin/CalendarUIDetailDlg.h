@@ -115,6 +115,10 @@ private:
     QString m_strDefaultAccount;
     CalendarRecord m_currentRecord;
     CalendarRecord m_savedRecord;
+    // What the view page's labels show, in which language: the same entry
+    // announced again (each keystroke of a search) is not laid out again.
+    CalendarRecord m_shownRecord;
+    QString m_shownLanguage;
     bool m_bEditDeleteEnabled = false;
     bool m_bUnsaved = false;
     bool m_bDeviceAvailable = true;
