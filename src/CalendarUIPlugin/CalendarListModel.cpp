@@ -27,38 +27,39 @@ QString doneText()
 void CalendarListModel::appendFolded(QStringView text, QString &out)
 {
     // Simple case folding per code point, the rule Qt's case-insensitive
-    // search applies; ASCII outside A-Z is taken as it is.
+    // search applies; ASCII outside A-Z is taken as it is. A fold takes at
+    // most two code units per unit: room for that is made first (growing
+    // the text geometrically, as appends would), the rest cut off after.
     const qsizetype n = text.size();
-    const QChar *p = text.data();
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c >= 0x80 || (c >= 'A' && c <= 'Z'))
-            break;
-    }
-    out.reserve(out.size() + n);
-    out.append(p, i);
-    while (i < n) {
-        char32_t c = p[i].unicode();
+    const char16_t *p = text.utf16();
+    const qsizetype at = out.size();
+    if (out.capacity() < at + 2 * n)
+        out.reserve(std::max(2 * out.capacity(), at + 2 * n));
+    out.resize(at + 2 * n);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data()) + at;
+    char16_t *const begin = d;
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = p[i];
         if (c < 0x80) {
-            out.append(QChar(char16_t(c >= 'A' && c <= 'Z' ? c + 0x20 : c)));
+            *d++ = char16_t(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
             ++i;
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(p[i], p[i + 1]);
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), p[i + 1]);
             i += 2;
         } else {
             ++i;
         }
         const char32_t f = QChar::toCaseFolded(c);
         if (QChar::requiresSurrogates(f)) {
-            out.append(QChar(QChar::highSurrogate(f)));
-            out.append(QChar(QChar::lowSurrogate(f)));
+            *d++ = QChar::highSurrogate(f);
+            *d++ = QChar::lowSurrogate(f);
         } else {
-            out.append(QChar(char16_t(f)));
+            *d++ = char16_t(f);
         }
     }
+    out.resize(at + (d - begin));
 }
 
 QString CalendarListModel::foldCase(const QString &text)
@@ -68,6 +69,7 @@ QString CalendarListModel::foldCase(const QString &text)
         const char16_t c = ch.unicode();
         if (c >= 0x80 || (c >= 'A' && c <= 'Z')) {
             QString out;
+            out.reserve(text.size());
             appendFolded(text, out);
             return out;
         }
@@ -151,9 +153,16 @@ int CalendarListModel::TextTable::number(const QString &text, int limit)
 {
     if (text.isNull())
         return 0;
-    // Rows after one another mostly share their texts.
+    // Rows after one another mostly share their texts, and a phone has a
+    // few accounts: compared before the hash is asked.
     if (m_last > 0 && m_texts.at(m_last) == text)
         return m_last;
+    if (m_texts.size() <= 16) {
+        for (int n = 1; n < int(m_texts.size()); ++n) {
+            if (m_texts.at(n) == text)
+                return m_last = n;
+        }
+    }
     const auto it = m_numbers.constFind(text);
     if (it != m_numbers.cend())
         return m_last = it.value();
@@ -311,10 +320,11 @@ void CalendarListModel::buildPending(std::unique_ptr<CalendarRecordPack> pack)
 
     // The folded search texts of the pack side by side in one text.
     QString folded;
+    folded.reserve(qsizetype(pack->Count()) * 48);
     std::vector<std::pair<qsizetype, qsizetype>> spans;
+    // No exact reserve per pack: the lists grow geometrically over a read
+    // of hundreds of packs instead of being copied again for each.
     const int first = int(m_pending.size());
-    m_pending.reserve(m_pending.size() + size_t(pack->Count()));
-    m_pendingStore.reserve(m_pendingStore.size() + size_t(pack->Count()));
     for (int i = 0; i < pack->Count(); ++i) {
         const CalendarRecordRef record = pack->At(i);
         // A record without iid and fields gets no row; it is skipped, not

@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -53,6 +54,10 @@ void appendText(const std::uint8_t *p, std::uint32_t length, QString &out)
     if (length == 0)
         return;
     const qsizetype at = out.size();
+    // Room grows geometrically: appending several values to one text must
+    // not copy it again for each.
+    if (out.capacity() < at + qsizetype(length))
+        out.reserve(std::max(2 * out.capacity(), at + qsizetype(length)));
     out.resize(at + qsizetype(length));
     char16_t *d = reinterpret_cast<char16_t *>(out.data()) + at;
     char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
