@@ -209,13 +209,6 @@ bool CCalendarUIThread::ReadAllRecords(QList<CalendarRecord> *list, _KOVA_EN_CAL
     return handedOver;
 }
 
-void CCalendarUIThread::readFieldOccurrences(void *set, bool isRecordSet, const QByteArray &field,
-                                             const QString &fieldName, CalendarRecord &record)
-{
-    CCalendarUILogic::ReadFieldOccurrences(set, isRecordSet, field.constData(), fieldName,
-                                           CCalendarUILogic::OccurrenceMode::NonEmptyWithSubType, record.details);
-}
-
 bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fields, void *set,
                                                 QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId)
 {
@@ -243,8 +236,10 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
             CALENDAR_HANDOVER_RELEASE(handed);
             emit addRecordChunk(type, reinterpret_cast<quintptr>(handed), groupId, last);
         }
-        pack = std::make_unique<CalendarRecordPack>();
-        pack->Reserve(kChunkRecords, kChunkRecords * kChunkBytesPerRecord);
+        if (!last) {
+            pack = std::make_unique<CalendarRecordPack>();
+            pack->Reserve(kChunkRecords, kChunkRecords * kChunkBytesPerRecord);
+        }
     };
 
     auto pack = std::make_unique<CalendarRecordPack>();
