@@ -209,6 +209,13 @@ bool CCalendarUIThread::ReadAllRecords(QList<CalendarRecord> *list, _KOVA_EN_CAL
     return handedOver;
 }
 
+void CCalendarUIThread::readFieldOccurrences(void *set, const QByteArray &field, int fieldNumber,
+                                             CalendarRecordPack &pack)
+{
+    // The non-empty occurrences, sub-types from the record-set call, packed.
+    CCalendarUILogic::PackFieldOccurrences(set, field.constData(), fieldNumber, pack);
+}
+
 bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fields, void *set,
                                                 QList<CalendarRecord> *list, _KOVA_EN_CALENDAR_TYPE type, int groupId)
 {
@@ -256,7 +263,7 @@ bool CCalendarUIThread::getRecordsOfSameMemType(const QList<CalendarField> &fiel
         }
         pack->BeginRecord(iid);
         for (int i = 0; i < fields.size(); ++i)
-            CCalendarUILogic::PackFieldOccurrences(set, asciiNames.at(i).constData(), fieldNumbers[size_t(i)], *pack);
+            readFieldOccurrences(set, asciiNames.at(i), fieldNumbers[size_t(i)], *pack);
         pack->EndRecord();
         if (m_bStop.load()) {
             emit signalRefind();

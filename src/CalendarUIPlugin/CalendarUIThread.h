@@ -16,6 +16,7 @@
 #include <atomic>
 
 class CCalendarUILogic;
+class CalendarRecordPack;
 
 class CALENDARUI_EXPORT CCalendarUIThread : public QThread
 {
@@ -82,6 +83,7 @@ private:
     // True when the list was handed over with addAllRecords.
     bool getRecordsOfSameMemType(const QList<CalendarField> &fields, void *set, QList<CalendarRecord> *list,
                                  _KOVA_EN_CALENDAR_TYPE type, int groupId);
+    static void readFieldOccurrences(void *set, const QByteArray &field, int fieldNumber, CalendarRecordPack &pack);
     // The work list's record at position (details only when asked), or false
     // when the list ends there or a stop was asked for.
     bool takeWorkItem(int position, CalendarRecord &item, bool withDetails);
