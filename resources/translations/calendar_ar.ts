@@ -112,6 +112,10 @@
         <translation>استيراد التقويم</translation>
     </message>
     <message>
+        <source>IDS_ICAL_NOTE_FULL</source>
+        <translation>تقويم الهاتف ممتلئ: لم تُضف %1 من الإدخالات. احذف بعض الإدخالات من الهاتف لإفساح المجال، ثم استورد الملف مرة أخرى.</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_NOTE_NO_END</source>
         <translation>%1، السطر %2: ينتهي الملف دون END:VCALENDAR؛ قُرئت الإدخالات التي قبله.</translation>
     </message>
@@ -166,6 +170,10 @@
     <message>
         <source>IDS_ICAL_WHY_EXCEPTIONS</source>
         <translation>استثناءات التكرار (EXDATE، RDATE) غير متاحة على الهاتف؛ أُضيف دون تكرار</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_FULL</source>
+        <translation>تقويم الهاتف ممتلئ</translation>
     </message>
     <message>
         <source>IDS_ICAL_WHY_JOURNAL</source>

@@ -112,6 +112,10 @@
         <translation>Import calendar</translation>
     </message>
     <message>
+        <source>IDS_ICAL_NOTE_FULL</source>
+        <translation>The phone's calendar is full: %1 entries were not added. Delete entries on the phone to make room, then import the file again.</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_NOTE_NO_END</source>
         <translation>%1, line %2: the file ends without END:VCALENDAR; the entries before it were read.</translation>
     </message>
@@ -166,6 +170,10 @@
     <message>
         <source>IDS_ICAL_WHY_EXCEPTIONS</source>
         <translation>repeat exceptions (EXDATE, RDATE) are not available on the phone; added without repeat</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_FULL</source>
+        <translation>the phone's calendar is full</translation>
     </message>
     <message>
         <source>IDS_ICAL_WHY_JOURNAL</source>

@@ -112,6 +112,10 @@
         <translation>นำเข้าปฏิทิน</translation>
     </message>
     <message>
+        <source>IDS_ICAL_NOTE_FULL</source>
+        <translation>ปฏิทินในโทรศัพท์เต็มแล้ว: ไม่ได้เพิ่ม %1 รายการ ลบรายการบางส่วนในโทรศัพท์เพื่อให้มีที่ว่าง แล้วนำเข้าไฟล์อีกครั้ง</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_NOTE_NO_END</source>
         <translation>%1 บรรทัด %2: ไฟล์จบโดยไม่มี END:VCALENDAR ได้อ่านรายการก่อนหน้านั้นแล้ว</translation>
     </message>
@@ -166,6 +170,10 @@
     <message>
         <source>IDS_ICAL_WHY_EXCEPTIONS</source>
         <translation>โทรศัพท์ไม่รองรับข้อยกเว้นการทำซ้ำ (EXDATE, RDATE) จึงเพิ่มโดยไม่ทำซ้ำ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_FULL</source>
+        <translation>ปฏิทินในโทรศัพท์เต็มแล้ว</translation>
     </message>
     <message>
         <source>IDS_ICAL_WHY_JOURNAL</source>

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
+
 namespace {
 constexpr qsizetype kFlushBytes = 256 * 1024;
 }
@@ -27,14 +31,24 @@ bool CCalendarExportFile::open(QString &error)
         return false;
     }
     m_buffer = m_format == Vcs ? m_vcs.header() : m_ics.header();
+    m_buffer.reserve(kFlushBytes + 64 * 1024);
     return true;
 }
 
 bool CCalendarExportFile::flush()
 {
-    if (!m_failed && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
-        m_failed = true;
-    m_buffer.clear();
+    if (!m_failed && !m_buffer.isEmpty()) {
+        const qint64 at = m_file.pos();
+        if (m_file.write(m_buffer) != m_buffer.size() || !m_file.flush())
+            m_failed = true;
+#if defined(Q_OS_LINUX)
+        // The commit waits until the file is on the disk: writing each block
+        // back while the next one is built leaves little for it to wait for.
+        else if (m_file.handle() >= 0)
+            ::sync_file_range(m_file.handle(), at, m_buffer.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+    m_buffer.resize(0); // keeps its room for the next block
     return !m_failed;
 }
 

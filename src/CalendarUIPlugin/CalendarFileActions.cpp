@@ -49,6 +49,7 @@ CCalendarFileActions::CCalendarFileActions(CCalendarUIContent *content, CCalenda
     CCalendarUIThread *thread = CCalendarUIThread::GetInstace();
     connect(thread, &CCalendarUIThread::recordRead, this, &CCalendarFileActions::onRecordRead);
     connect(thread, &CCalendarUIThread::addResult, this, &CCalendarFileActions::onAddResult);
+    connect(thread, &CCalendarUIThread::addStoreFull, this, &CCalendarFileActions::onAddStoreFull);
     connect(thread, &QThread::finished, this, &CCalendarFileActions::onWorkerFinished);
 }
 
@@ -198,6 +199,8 @@ void CCalendarFileActions::onImport()
     });
     m_report = importer.report();
     m_answered = QList<bool>(records.size(), false);
+    m_fullFrom = -1;
+    m_fullCount = 0;
     m_job = Job::Import;
     // Nothing is written to the phone for a file that cannot be read at all.
     if (m_report.hasFileError() || records.isEmpty() ||
@@ -225,11 +228,19 @@ void CCalendarFileActions::onAddResult(bool bSuccess, int iIndex, int iNewId)
     if (bSuccess) {
         m_report.addAdded(m_items.at(iIndex));
     } else {
+        const bool full = m_fullFrom >= 0 && iIndex >= m_fullFrom;
         CCalendarImportReport::Item refused = m_items.at(iIndex);
-        refused.reasons = QStringList{CalendarTr("IDS_ICAL_WHY_REFUSED")};
+        refused.reasons = QStringList{CalendarTr(full ? "IDS_ICAL_WHY_FULL" : "IDS_ICAL_WHY_REFUSED")};
         m_report.addSkipped(refused);
+        m_fullCount += full ? 1 : 0;
     }
     emit m_pContent->SetParentPos(iIndex + 1, bSuccess, CalendarTr("IDS_ICAL_IMPORTING"), false);
+}
+
+void CCalendarFileActions::onAddStoreFull(int iIndex)
+{
+    if (m_job == Job::Import && m_fullFrom < 0)
+        m_fullFrom = iIndex;
 }
 
 void CCalendarFileActions::onWorkerFinished()
@@ -289,6 +300,8 @@ void CCalendarFileActions::finishImport()
         m_report.addSkipped(item);
         ++notAdded;
     }
+    if (m_fullCount > 0)
+        m_report.addNote(CalendarTr("IDS_ICAL_NOTE_FULL").arg(m_fullCount));
     if (notAdded > 0)
         m_report.addNote(CalendarTr("IDS_ICAL_CANCELLED").arg(m_report.addedCount()).arg(notAdded));
     if (ran)

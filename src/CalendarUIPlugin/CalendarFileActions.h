@@ -44,6 +44,7 @@ protected:
 private slots:
     void onRecordRead(bool bSuccess, int iIndex, CalendarRecord record);
     void onAddResult(bool bSuccess, int iIndex, int iNewId);
+    void onAddStoreFull(int iIndex);
     void onWorkerFinished();
 
 private:
@@ -70,4 +71,6 @@ private:
     CCalendarImportReport m_report;
     QList<CCalendarImportReport::Item> m_items;
     QList<bool> m_answered;
+    int m_fullFrom = -1; // the first entry the full calendar refused; -1: not full
+    int m_fullCount = 0;
 };

@@ -124,33 +124,53 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
     };
     std::vector<Pending> batch;
     batch.reserve(kTransactionBatch);
+    // Once the phone's calendar is full every further add would be refused:
+    // the phone is not called again, and the rest is listed for that reason.
+    bool full = false;
+    int fullCount = 0;
+    auto skippedAsFull = [&](const CCalendarImportReport::Item &item) {
+        CCalendarImportReport::Item skipped = item;
+        skipped.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_FULL")};
+        ++fullCount;
+        return skipped;
+    };
     auto addBatch = [&] {
         if (batch.empty())
             return;
         KOVA_CalSrv_BeginTransaction(0);
         int refusedHere = 0;
         for (Pending &p : batch) {
+            int rc = KOVA_ERR_STORE_FULL;
             int newId = -1;
-            const bool added = logic->AddRecord(0, p.record.details, newId) == 0;
+            if (!full)
+                rc = logic->AddRecord(0, p.record.details, newId);
             // Given back at once, while the phone's own allocations can reuse it.
             p.record = CalendarRecord();
-            if (added) {
+            if (rc == 0) {
                 importer.report().addAdded(p.item);
                 continue;
             }
-            CCalendarImportReport::Item refused = p.item;
-            refused.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_REFUSED")};
+            full = full || rc == KOVA_ERR_STORE_FULL;
+            CCalendarImportReport::Item refused = full ? skippedAsFull(p.item) : p.item;
+            if (!full)
+                refused.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_REFUSED")};
             importer.report().insertSkipped(p.skippedBefore + refusedHere++, refused);
         }
         CCalendarUILogic::EndTransaction(0);
         batch.clear();
     };
     importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
+        if (full) {
+            importer.report().addSkipped(skippedAsFull(item));
+            return true;
+        }
         batch.push_back({record, item, importer.report().skippedCount()});
         if (int(batch.size()) >= kTransactionBatch)
             addBatch();
         return true;
     });
     addBatch();
+    if (fullCount > 0)
+        importer.report().addNote(CCalendarImportReport::tr("IDS_ICAL_NOTE_FULL").arg(fullCount));
     report = importer.report();
 }

@@ -341,13 +341,18 @@ void CCalendarUIThread::addThreadFun(_KOVA_EN_CALENDAR_TYPE type)
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     KOVA_CalSrv_BeginTransaction(type);
     CalendarRecord item;
-    for (int position = 0; takeWorkItem(position, item, true); ++position) {
+    bool full = false; // every further add would be refused
+    for (int position = 0; takeWorkItem(position, item, !full); ++position) {
         if (position > 0 && position % kDeleteBatch == 0) {
             CCalendarUILogic::EndTransaction(type);
             KOVA_CalSrv_BeginTransaction(type);
         }
         int newId = -1;
-        const int rc = logic->AddRecord(type, std::move(item.details), newId);
+        const int rc = full ? KOVA_ERR_STORE_FULL : logic->AddRecord(type, std::move(item.details), newId);
+        if (rc == KOVA_ERR_STORE_FULL && !full) {
+            full = true;
+            emit addStoreFull(position);
+        }
         emit addResult(rc == 0, position, rc == 0 ? newId : -1);
     }
     CCalendarUILogic::EndTransaction(type);

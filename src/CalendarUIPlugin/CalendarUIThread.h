@@ -61,6 +61,10 @@ signals:
     // One per record of an OP_ADD run, in work-list order: iIndex is the
     // record's position in the list, iNewId the phone's id (-1 on failure).
     void addResult(bool bSuccess, int iIndex, int iNewId);
+    // An OP_ADD run met a full calendar at iIndex (sent before its
+    // addResult): the phone is not called for the records after it, each
+    // is answered as not added.
+    void addStoreFull(int iIndex);
     // One per record of an OP_READ_IDS run, in work-list order.
     void recordRead(bool bSuccess, int iIndex, CalendarRecord record);
     void signalUpdateFail();

@@ -92,6 +92,7 @@ private slots:
     void shorterWorkListEndsDeletion();
     void addition_data();
     void addition();
+    void additionStopsAtFullCalendar();
     void stopDuringAddition();
     void destroyInstanceWhileRunning();
     void destroyServiceWhileRunning();
@@ -530,6 +531,25 @@ void TestThread::addition()
         QCOMPARE(describe(stored.at(s).details).join(QLatin1Char('|')), before.at(i));
         ++s;
     }
+}
+
+// Once the calendar is full the phone is not called again; every record is
+// still answered, the rest as not added.
+void TestThread::additionStopsAtFullCalendar()
+{
+    QCOMPARE(SimPhone_SeedSample(6, 3), 0);
+    const QList<CalendarRecord> records = readBack();
+    freshPhone();
+    SimPhone_SetCapacity(3, 0);
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    SimPhone_ResetCallCounts();
+    runAndWait(recorder, CCalendarUIThread::OP_ADD, records);
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_Record_AddNew"), 4);
+    QCOMPARE(recorder.fullAt, QList<int>{3});
+    QCOMPARE(recorder.added.mid(3), (QStringList{"3:refused", "4:refused", "5:refused"}));
+    QVERIFY(!recorder.added.at(2).endsWith(QLatin1String("refused")));
+    QCOMPARE(SimPhone_RecordCount(), 3);
+    QCOMPARE(SimPhone_OpenHandles(), 0);
 }
 
 void TestThread::stopDuringAddition()

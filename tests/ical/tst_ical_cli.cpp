@@ -106,6 +106,31 @@ private slots:
                  qPrintable(summary.out));
     }
 
+    // A file larger than the room left on the phone: what fits is added, the
+    // rest is reported as not added because the calendar is full, and the
+    // phone is asked only once more after it filled up.
+    void importIntoAFullCalendar()
+    {
+        QTemporaryDir dir;
+        const QString store = dir.filePath(QStringLiteral("phone.sqlite"));
+        QCOMPARE(runHost({"--store", store, "--seed-count", "1995", "--summary"}, dir.path()).exitCode, 0);
+        QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+        for (int i = 0; i < 8; ++i) {
+            file += "BEGIN:VEVENT\r\nSUMMARY:Extra " + QByteArray::number(i) +
+                    "\r\nDTSTART:20250615T080000Z\r\nEND:VEVENT\r\n";
+        }
+        write(dir.filePath("extra.ics"), file + "END:VCALENDAR\r\n");
+
+        const Run run = runHost({"--store", store, "--import", dir.filePath("extra.ics")}, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("Added: 5\nSkipped: 3\n")), qPrintable(run.out));
+        QCOMPARE(run.out.count(QStringLiteral("the phone's calendar is full")), 3);
+        QVERIFY2(run.out.contains(QStringLiteral("The phone's calendar is full: 3 entries were not added.")),
+                 qPrintable(run.out));
+        QCOMPARE(run.err.count(QStringLiteral("returned 20")), 1);
+        QVERIFY(runHost({"--store", store, "--summary"}, dir.path()).out.contains(QStringLiteral("records: 2000")));
+    }
+
     void unfinishedExportLeavesTheTarget()
     {
         QTemporaryDir dir;

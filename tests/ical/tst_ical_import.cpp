@@ -224,25 +224,58 @@ private slots:
     }
 
     // An entry the phone refuses is listed where it stands in the file,
-    // among the entries skipped for other reasons.
+    // among the entries skipped for other reasons; once its calendar is full
+    // the phone is not called again and the rest is listed as not added.
+    void refusedEntryKeepsItsPlace_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("failedAdd"); // -1: none
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("addCalls");
+        QTest::addColumn<int>("records");
+        QTest::newRow("refused") << 100 << 1
+                                 << QStringLiteral("Added: 2\nSkipped: 3\n"
+                                                   "  Standup (2025-06-15 10:00): already on the phone\n"
+                                                   "  B (2025-06-15 10:00): the phone did not accept it\n"
+                                                   "  C (-): no start time\n")
+                                 << 3 << 3;
+        QTest::newRow("calendar full") << 2 << -1
+                                       << QStringLiteral("Added: 1\nSkipped: 4\n"
+                                                         "  Standup (2025-06-15 10:00): already on the phone\n"
+                                                         "  B (2025-06-15 10:00): the phone's calendar is full\n"
+                                                         "  C (-): no start time\n"
+                                                         "  D (2025-06-15 10:00): the phone's calendar is full\n"
+                                                         "The phone's calendar is full: 2 entries were not added. "
+                                                         "Delete entries on the phone to make room, then import the "
+                                                         "file again.\n")
+                                       << 2 << 2;
+    }
+
     void refusedEntryKeepsItsPlace()
     {
-        SimPhone_SetCapacity(2, 0); // Standup and one more
+        QFETCH(int, capacity);
+        QFETCH(int, failedAdd);
+        QFETCH(QString, report);
+        QFETCH(int, addCalls);
+        QFETCH(int, records);
+        SimPhone_SetCapacity(capacity, 0);
+        if (failedAdd >= 0)
+            SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", failedAdd, KOVA_ERR_STORE);
         const QByteArray file = ics(vevent("A", {kStart, kEnd}) + vevent("Standup", {kStart, kEnd}) +
-                                    vevent("B", {kStart, kEnd}) + vevent("C", {kEnd}));
+                                    vevent("B", {kStart, kEnd}) + vevent("C", {kEnd}) + vevent("D", {kStart, kEnd}));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("full.ics"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(file);
         f.close();
+        SimPhone_ResetCallCounts();
         CCalendarImportReport result;
         CCalendarFileTransfer::ImportFile(path, QString(), result);
-        QCOMPARE(result.text(), QStringLiteral("Added: 1\nSkipped: 3\n"
-                                               "  Standup (2025-06-15 10:00): already on the phone\n"
-                                               "  B (2025-06-15 10:00): the phone did not accept it\n"
-                                               "  C (-): no start time\n"));
-        QCOMPARE(SimPhone_RecordCount(), 2);
+        QCOMPARE(result.text(), report);
+        QCOMPARE(result.exitCode(), 1);
+        QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_Record_AddNew"), addCalls);
+        QCOMPARE(SimPhone_RecordCount(), records);
     }
 
     // A file much larger than one read: lines and folds across the reads, and

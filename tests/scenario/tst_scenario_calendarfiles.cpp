@@ -70,6 +70,7 @@ class TestScenarioCalendarFiles : public QObject
 private slots:
     void exportThenImport();
     void cancelledImportKeepsWhatWasAdded();
+    void importIntoAFullCalendar();
 };
 
 void TestScenarioCalendarFiles::exportThenImport()
@@ -181,6 +182,48 @@ void TestScenarioCalendarFiles::cancelledImportKeepsWhatWasAdded()
              qPrintable(text));
     QTest::keyClick(report, Qt::Key_Escape);
     QVERIFY(host.settle());
+    QStringList shown = host.shownTitles();
+    shown.sort();
+    QCOMPARE(shown, ScenarioHost::storedTitles());
+    CCalendarFileActions::SetFileChooser({});
+}
+
+// Room for two more: those are added, the rest is listed as not added
+// because the calendar is full, and the phone is not asked again.
+void TestScenarioCalendarFiles::importIntoAFullCalendar()
+{
+    ScenarioHost host;
+    QVERIFY(host.start(5));
+    SimPhone_SetCapacity(7, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("four.ics"));
+    QStringList events;
+    for (int i = 0; i < 4; ++i)
+        events << vevent(QStringLiteral("Extra %1").arg(i), QStringLiteral("20250701T0") + QString::number(i) + QStringLiteral("0000Z"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(calendarOf(events));
+    file.close();
+    CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
+    SimPhone_ResetCallCounts();
+    answerAccountQuestion(0);
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    QDialog *report = nullptr;
+    QTRY_VERIFY((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr);
+    const QString text = report->findChild<QPlainTextEdit *>()->toPlainText();
+    const auto shownAt = [](int hour) {
+        return QDateTime(QDate(2025, 7, 1), QTime(hour, 0), Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    };
+    QCOMPARE(text, QStringLiteral("Added: 2\nSkipped: 2\n"
+                                  "  Extra 2 (%1): the phone's calendar is full\n"
+                                  "  Extra 3 (%2): the phone's calendar is full\n"
+                                  "The phone's calendar is full: 2 entries were not added. Delete entries on the "
+                                  "phone to make room, then import the file again.\n")
+                       .arg(shownAt(2), shownAt(3)));
+    QCOMPARE(SimPhone_CallCount("KOVA_CalSrv_Record_AddNew"), 3);
+    QTest::keyClick(report, Qt::Key_Escape);
+    QVERIFY(host.settle());
+    QCOMPARE(ScenarioHost::store().size(), 7);
     QStringList shown = host.shownTitles();
     shown.sort();
     QCOMPARE(shown, ScenarioHost::storedTitles());

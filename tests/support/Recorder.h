@@ -32,6 +32,7 @@ public:
             added << QStringLiteral("%1:%2").arg(index).arg(ok ? QString::number(id) : QStringLiteral("refused"));
             note(QStringLiteral("del"));
         });
+        connect(worker, &CCalendarUIThread::addStoreFull, this, [this](int index) { fullAt << index; });
         connect(worker, &CCalendarUIThread::signalUpdateFail, this, [this] { note(QStringLiteral("fail")); });
         connect(worker, &CCalendarUIThread::signalRefind, this, [this] { note(QStringLiteral("refind")); });
         connect(worker, &CCalendarUIThread::signalStartReadAccount, this, [this](bool start, const QString &name) {
@@ -64,6 +65,7 @@ public:
     QStringList events;
     QList<int> results; // id for a success, -id for a refusal
     QStringList added;  // "index:new id" or "index:refused"
+    QList<int> fullAt;  // where an add met a full calendar
     std::vector<std::unique_ptr<QList<CalendarRecord>>> batches;
     bool offThread = false;
 };
