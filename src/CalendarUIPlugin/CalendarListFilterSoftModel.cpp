@@ -182,6 +182,16 @@ void CalendarListFilterSoftModel::splitAt(int row)
 {
     while (m_headSize > row)
         m_tailRev.push_back(m_head[size_t(--m_headSize)]);
+    // Back down for runs that come in no order: only the rows between the
+    // two places move, not every row below.
+    while (m_headSize < row && !m_tailRev.empty()) {
+        if (size_t(m_headSize) < m_head.size())
+            m_head[size_t(m_headSize)] = m_tailRev.back();
+        else
+            m_head.push_back(m_tailRev.back());
+        ++m_headSize;
+        m_tailRev.pop_back();
+    }
 }
 
 void CalendarListFilterSoftModel::removeShownRun(int first, int last)
@@ -732,17 +742,26 @@ void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &pare
 {
     if (parent.isValid())
         return;
-    joinTail();
     if (m_sourceRemoval) {
         if (isNamedRun(first, last)) {
             m_namedRunCount = last - first + 1;
-            removeShownRows(namedShownRows(first, last));
+            // The split between head and tail stays where the last run left
+            // it; the next run is near it in a burst, the rest far below.
+            const std::vector<int> gone = namedShownRows(first, last);
+            for (int end = int(gone.size()) - 1; end >= 0;) {
+                int begin = end;
+                while (begin > 0 && gone[size_t(begin - 1)] == gone[size_t(begin)] - 1)
+                    --begin;
+                removeShownRun(gone[size_t(begin)], gone[size_t(end)]);
+                end = begin - 1;
+            }
             return;
         }
         // Not what was named: the rest goes the usual way.
         m_keptSortKeysValid = false;
         EndSourceRemoval();
     }
+    joinTail();
     std::vector<int> gone;
     if (!m_sourceMapValid && last - first < 64) {
         // A few rows, as deletions come: one scan of the shown rows instead
