@@ -10,6 +10,7 @@
 #include "CustomScrollBar.h"
 
 #include <QAbstractProxyModel>
+#include <QAccessible>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -356,6 +357,19 @@ void CalendarListView::selectionChanged(const QItemSelection &selected, const QI
         }
     }
     UpdateSelectedCountState();
+}
+
+void CalendarListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // The ticks of a whole selection: the stock view would work out the
+    // rectangle of every row in the range to repaint the few on screen.
+    const bool ticksOnly = roles.size() == 1 && roles.first() == Qt::CheckStateRole;
+    if (ticksOnly && topLeft.isValid() && bottomRight.isValid() && topLeft.row() != bottomRight.row() &&
+        !topLeft.parent().isValid() && !QAccessible::isActive()) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void CalendarListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
