@@ -196,6 +196,7 @@ void CalendarListFilterSoftModel::removeShownRun(int first, int last)
 
 void CalendarListFilterSoftModel::joinTail()
 {
+    closeUpMarked();
     m_head.resize(size_t(m_headSize));
     m_head.insert(m_head.end(), m_tailRev.rbegin(), m_tailRev.rend());
     m_tailRev.clear();
@@ -611,7 +612,6 @@ void CalendarListFilterSoftModel::BeginSourceRemoval(const std::vector<int> &sou
     m_goingShown.reserve(m_goingRows.size());
     for (int row : m_goingRows)
         m_goingShown.push_back(proxyRowOf(row));
-    m_goneTree.assign(size_t(shownCount()) + 1, 0);
     m_namedLeft = m_goingRows.size();
     m_namedRunCount = 0;
     m_lowestRemoved = sourceCount;
@@ -642,10 +642,11 @@ bool CalendarListFilterSoftModel::isNamedRun(int first, int last) const
            m_goingRows[m_namedLeft - 1] == last;
 }
 
-std::vector<int> CalendarListFilterSoftModel::namedShownRows(int first, int last)
+std::vector<int> CalendarListFilterSoftModel::namedShownRows(int first, int last, std::vector<int> *then) const
 {
     const size_t from = size_t(std::lower_bound(m_goingRows.cbegin(), m_goingRows.cend(), first) - m_goingRows.cbegin());
-    std::vector<int> was;
+    std::vector<int> &was = *then;
+    was.clear();
     for (size_t i = from; i < m_goingRows.size() && m_goingRows[i] <= last; ++i) {
         if (m_goingShown[i] >= 0)
             was.push_back(m_goingShown[i]);
@@ -656,16 +657,91 @@ std::vector<int> CalendarListFilterSoftModel::namedShownRows(int first, int last
     now.reserve(was.size());
     for (int row : was) {
         int gone = 0;
-        for (int i = row; i > 0; i -= i & -i)
+        for (int i = m_goneMarked ? row : 0; i > 0; i -= i & -i)
             gone += m_goneTree[size_t(i)];
         now.push_back(row - gone);
     }
-    const int size = int(m_goneTree.size());
-    for (int row : was) {
-        for (int i = row + 1; i < size; i += i & -i)
-            ++m_goneTree[size_t(i)];
-    }
     return now;
+}
+
+void CalendarListFilterSoftModel::markGoneRuns(const std::vector<int> &then, const std::vector<int> &now)
+{
+    if (!m_goneMarked) {
+        joinTail();
+        m_goneTree.assign(size_t(m_headSize) + 1, 0);
+        m_goneFlags.assign(size_t(m_headSize), 0);
+        m_goneTreeTop = 1;
+        while (m_goneTreeTop * 2 <= m_headSize)
+            m_goneTreeTop *= 2;
+        m_goneMarked = true;
+    }
+    const int size = int(m_goneTree.size());
+    // Runs of adjacent shown rows, from the bottom up: the rows above each
+    // keep their numbers.
+    for (int end = int(now.size()) - 1; end >= 0;) {
+        int begin = end;
+        while (begin > 0 && now[size_t(begin - 1)] == now[size_t(begin)] - 1)
+            --begin;
+        beginRemoveRows(QModelIndex(), now[size_t(begin)], now[size_t(end)]);
+        for (int k = begin; k <= end; ++k) {
+            const int row = then[size_t(k)];
+            m_goneFlags[size_t(row)] = 1;
+            for (int i = row + 1; i < size; i += i & -i)
+                ++m_goneTree[size_t(i)];
+        }
+        m_headSize -= end - begin + 1;
+        dropSourceMap();
+        endRemoveRows();
+        end = begin - 1;
+    }
+}
+
+int CalendarListFilterSoftModel::liveAt(int row) const
+{
+    // The place whose count of rows left before it is row.
+    const int n = int(m_goneTree.size()) - 1;
+    int at = 0;
+    int left = row + 1;
+    for (int step = m_goneTreeTop; step > 0; step /= 2) {
+        const int next = at + step;
+        if (next > n)
+            continue;
+        const int kept = step - m_goneTree[size_t(next)];
+        if (kept < left) {
+            at = next;
+            left -= kept;
+        }
+    }
+    return at;
+}
+
+void CalendarListFilterSoftModel::closeUpMarked()
+{
+    if (!std::exchange(m_goneMarked, false))
+        return;
+    // The named rows still to go keep their shown rows, in the numbers of now.
+    for (int &row : m_goingShown) {
+        if (row < 0)
+            continue;
+        if (m_goneFlags[size_t(row)]) {
+            row = -1;
+            continue;
+        }
+        int gone = 0;
+        for (int i = row; i > 0; i -= i & -i)
+            gone += m_goneTree[size_t(i)];
+        row -= gone;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < m_head.size(); ++i) {
+        if (i < m_goneFlags.size() && m_goneFlags[i])
+            continue;
+        m_head[kept++] = m_head[i];
+    }
+    m_head.resize(kept);
+    m_headSize = int(kept);
+    m_goneTree.clear();
+    m_goneFlags.clear();
 }
 
 void CalendarListFilterSoftModel::settleSourceRemoval()
@@ -732,17 +808,19 @@ void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &pare
 {
     if (parent.isValid())
         return;
-    joinTail();
     if (m_sourceRemoval) {
         if (isNamedRun(first, last)) {
             m_namedRunCount = last - first + 1;
-            removeShownRows(namedShownRows(first, last));
+            std::vector<int> then;
+            const std::vector<int> now = namedShownRows(first, last, &then);
+            markGoneRuns(then, now);
             return;
         }
         // Not what was named: the rest goes the usual way.
         m_keptSortKeysValid = false;
         EndSourceRemoval();
     }
+    joinTail();
     std::vector<int> gone;
     if (!m_sourceMapValid && last - first < 64) {
         // A few rows, as deletions come: one scan of the shown rows instead

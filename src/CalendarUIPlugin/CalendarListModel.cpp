@@ -693,6 +693,23 @@ void CalendarListModel::GetAllSelectRecords(const QModelIndexList &indexes, QLis
     }
 }
 
+void CalendarListModel::SetTicks(const QList<int> &rows, Qt::CheckState state)
+{
+    const QVariant value = int(state);
+    const int count = rowCount();
+    int first = -1;
+    int last = -1;
+    // A whole list picked or let go at once: one notice, not one per row.
+    for (int row : rows) {
+        if (row < 0 || row >= count || !storeRole((*m_rows[slot(row)]), Qt::CheckStateRole, value))
+            continue;
+        first = first < 0 ? row : qMin(first, row);
+        last = qMax(last, row);
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
+}
+
 void CalendarListModel::RetranslateStates()
 {
     CAL_LOG_ENTER();

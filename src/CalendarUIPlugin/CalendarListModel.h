@@ -91,6 +91,10 @@ public:
     // model); the list is not cleared first.
     void GetAllSelectRecords(const QModelIndexList &indexes, QList<CalendarRecord> *pRecords) const;
 
+    // Ticks or clears the check box of these source rows; one change notice
+    // spans the rows that changed. Rows out of range are skipped.
+    void SetTicks(const QList<int> &rows, Qt::CheckState state);
+
     // The state texts of every row in the current language (after a switch).
     void RetranslateStates();
 

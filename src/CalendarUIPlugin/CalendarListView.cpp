@@ -9,6 +9,8 @@
 #include "Change.h"
 #include "CustomScrollBar.h"
 
+#include <QAbstractProxyModel>
+#include <QAccessible>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -324,7 +326,27 @@ void CalendarListView::selectionChanged(const QItemSelection &selected, const QI
 
     // The check box of a row mirrors its selection.
     QAbstractItemModel *viewModel = model();
-    if (viewModel) {
+    auto *proxy = qobject_cast<QAbstractProxyModel *>(viewModel);
+    auto *list = proxy ? qobject_cast<CalendarListModel *>(proxy->sourceModel()) : nullptr;
+    if (list) {
+        // Through the list itself: a selection of many rows changes their
+        // ticks in one notice each way.
+        auto sourceRows = [&](const QItemSelection &selection) {
+            QList<int> rows;
+            for (const QItemSelectionRange &range : selection) {
+                if (range.model() != viewModel || range.parent().isValid())
+                    continue;
+                for (int row = range.top(); row <= range.bottom(); ++row) {
+                    const QModelIndex source = proxy->mapToSource(proxy->index(row, 0));
+                    if (source.isValid())
+                        rows.append(source.row());
+                }
+            }
+            return rows;
+        };
+        list->SetTicks(sourceRows(selected), Qt::Checked);
+        list->SetTicks(sourceRows(deselected), Qt::Unchecked);
+    } else if (viewModel) {
         for (const QModelIndex &index : selected.indexes()) {
             if (index.isValid() && index.model() == viewModel)
                 viewModel->setData(viewModel->index(index.row(), 0, index.parent()), Qt::Checked, Qt::CheckStateRole);
@@ -335,6 +357,19 @@ void CalendarListView::selectionChanged(const QItemSelection &selected, const QI
         }
     }
     UpdateSelectedCountState();
+}
+
+void CalendarListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // The ticks of a whole selection: the stock view would work out the
+    // rectangle of every row in the range to repaint the few on screen.
+    const bool ticksOnly = roles.size() == 1 && roles.first() == Qt::CheckStateRole;
+    if (ticksOnly && topLeft.isValid() && bottomRight.isValid() && topLeft.row() != bottomRight.row() &&
+        !topLeft.parent().isValid() && !QAccessible::isActive()) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void CalendarListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

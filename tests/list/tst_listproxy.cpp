@@ -608,6 +608,8 @@ void TestListProxy::removalsMatchTheStockProxy_data()
         QTest::addRow("every row, %s", how) << QString() << false << 0 << 1 << 150 << burst;
         QTest::addRow("searched, contiguous in the model, %s", how) << "m" << false << 10 << 1 << 80 << burst;
         QTest::addRow("searched, scattered shown, %s", how) << "lunch team" << true << 0 << 2 << 30 << burst;
+        QTest::addRow("most rows, every other shown, %s", how) << QString() << true << 1 << 2 << 75 << burst;
+        QTest::addRow("searched, scattered in the model, %s", how) << "m" << false << 2 << 3 << 40 << burst;
     }
 }
 

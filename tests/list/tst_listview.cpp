@@ -84,6 +84,8 @@ private slots:
     void selectAllState();
     void clearSelectUnticksEverything_data();
     void clearSelectUnticksEverything();
+    void tickChangesAreAnnounced_data();
+    void tickChangesAreAnnounced();
     void selectionReadBack();
     void setViewSelectIndex();
     void relaysAndEdit();
@@ -225,6 +227,60 @@ void TestListView::clearSelectUnticksEverything()
     QVERIFY(page.checkedRows().isEmpty());
     page.list.proxy->setFilterRegExp(QString());
     QVERIFY(page.checkedRows().isEmpty());
+}
+
+void TestListView::tickChangesAreAnnounced_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::newRow("a block") << QString() << 5 << 1;
+    QTest::newRow("every third row") << QString() << 1 << 3;
+    QTest::newRow("every row") << QString() << 0 << 1;
+    QTest::newRow("searched, every other row") << QStringLiteral("1") << 0 << 2;
+}
+
+// Picking or letting go many rows at once ticks exactly those rows, and the
+// view hears of each changed row in one notice.
+void TestListView::tickChangesAreAnnounced()
+{
+    QFETCH(QString, search);
+    QFETCH(int, from);
+    QFETCH(int, step);
+    Page page(false, 40);
+    page.list.proxy->sort(0, Qt::DescendingOrder); // shown rows no longer in model order
+    page.list.proxy->setFilterRegExp(search);
+    QItemSelection picked;
+    QList<int> expected;
+    for (int r = from; r < page.list.proxy->rowCount(); r += step) {
+        picked.select(page.row(r), page.row(r));
+        expected << r;
+    }
+    QVERIFY(expected.size() > 1);
+
+    QSignalSpy changes(page.list.proxy.get(), &QAbstractItemModel::dataChanged);
+    auto announced = [&](int row) {
+        for (const QList<QVariant> &change : std::as_const(changes)) {
+            const QModelIndex top = change.at(0).toModelIndex();
+            const QModelIndex bottom = change.at(1).toModelIndex();
+            if (change.at(2).value<QList<int>>().contains(Qt::CheckStateRole) && top.row() <= row &&
+                row <= bottom.row())
+                return true;
+        }
+        return false;
+    };
+    page.view->selectionModel()->select(picked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(page.checkedRows(), expected);
+    QCOMPARE(changes.size(), 1);
+    for (int r : std::as_const(expected))
+        QVERIFY2(announced(r), qPrintable(QString::number(r)));
+
+    changes.clear();
+    page.view->selectionModel()->clearSelection();
+    QVERIFY(page.checkedRows().isEmpty());
+    QCOMPARE(changes.size(), 1);
+    for (int r : std::as_const(expected))
+        QVERIFY2(announced(r), qPrintable(QString::number(r)));
 }
 
 void TestListView::selectionReadBack()
