@@ -520,13 +520,7 @@ void CalendarListFilterSoftModel::removeBelowInOneChange(std::vector<char> &keep
     keep.assign(keep.begin(), keep.begin() + std::ptrdiff_t(below));
     keep.resize(kept, 1);
     dropSourceMap();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const auto &source : sources) {
-        const int row = source.first < 0 ? -1 : proxyRowOf(source.first);
-        to.append(row < 0 ? QModelIndex() : index(row, source.second));
-    }
-    changePersistentIndexList(from, to);
+    movePersistentIndexes(from, sources);
     emit layoutChanged();
 }
 
@@ -1353,6 +1347,19 @@ QString CalendarListFilterSoftModel::sortKeyText(int sourceRow) const
     return CalendarListModel::stripSpaces(m_listModel->unpackTimeKey(key));
 }
 
+void CalendarListFilterSoftModel::movePersistentIndexes(const QModelIndexList &from,
+                                                        const std::vector<std::pair<int, int>> &sources)
+{
+    // Each index follows its source row (-1: gone) to where it is shown now.
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const auto &source : sources) {
+        const int row = source.first < 0 ? -1 : proxyRowOf(source.first);
+        to.append(row < 0 ? QModelIndex() : index(row, source.second));
+    }
+    changePersistentIndexList(from, to);
+}
+
 void CalendarListFilterSoftModel::sort(int column, Qt::SortOrder order)
 {
     // A stable sort of rows already in order changes nothing: its layout
@@ -1372,13 +1379,7 @@ void CalendarListFilterSoftModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex &index : from)
         sources.emplace_back(index.row() < shownCount() ? shownAt(index.row()) : -1, index.column());
     sortShown(column, order);
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const auto &source : sources) {
-        const int row = source.first < 0 ? -1 : proxyRowOf(source.first);
-        to.append(row < 0 ? QModelIndex() : index(row, source.second));
-    }
-    changePersistentIndexList(from, to);
+    movePersistentIndexes(from, sources);
     emit layoutChanged(QList<QPersistentModelIndex>(), QAbstractItemModel::VerticalSortHint);
     m_knownOrdered = column >= 0;
 }

@@ -124,6 +124,9 @@ private:
     void splitAt(int row); // rows from row on go to the tail
     // Takes out shown rows first..last, bottom-up removals one run at a time.
     void removeShownRun(int first, int last);
+    // After a layout change: persistent indexes from their source rows and
+    // columns taken before it.
+    void movePersistentIndexes(const QModelIndexList &from, const std::vector<std::pair<int, int>> &sources);
     void joinTail();
     int proxyRowOf(int sourceRow) const;
     void dropSourceMap() { m_sourceMapValid = false; }
