@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QStringMatcher>
 
+#include <utility>
 #include <vector>
 
 class CalendarListModel;
