@@ -196,7 +196,6 @@ void CalendarListFilterSoftModel::removeShownRun(int first, int last)
 
 void CalendarListFilterSoftModel::joinTail()
 {
-    closeUpMarked();
     m_head.resize(size_t(m_headSize));
     m_head.insert(m_head.end(), m_tailRev.rbegin(), m_tailRev.rend());
     m_tailRev.clear();
@@ -602,10 +601,22 @@ void CalendarListFilterSoftModel::BeginSourceRemoval(const std::vector<int> &sou
     }
     std::sort(m_goingRows.begin(), m_goingRows.end());
     m_goingRows.erase(std::unique(m_goingRows.begin(), m_goingRows.end()), m_goingRows.end());
+    // The shown rows of all named rows leave now, in runs of the shown order
+    // (one run when the user picked adjacent rows), while the source still
+    // holds them; the source's own runs then change nothing shown.
     m_goingShown.clear();
     m_goingShown.reserve(m_goingRows.size());
-    for (int row : m_goingRows)
-        m_goingShown.push_back(proxyRowOf(row));
+    std::vector<int> shown;
+    shown.reserve(m_goingRows.size());
+    for (int row : m_goingRows) {
+        const int at = proxyRowOf(row);
+        m_goingShown.push_back(at);
+        if (at >= 0)
+            shown.push_back(at);
+    }
+    std::sort(shown.begin(), shown.end());
+    removeShownRows(shown);
+    joinTail();
     m_namedLeft = m_goingRows.size();
     m_namedRunCount = 0;
     m_lowestRemoved = sourceCount;
@@ -636,106 +647,35 @@ bool CalendarListFilterSoftModel::isNamedRun(int first, int last) const
            m_goingRows[m_namedLeft - 1] == last;
 }
 
-std::vector<int> CalendarListFilterSoftModel::namedShownRows(int first, int last, std::vector<int> *then) const
+void CalendarListFilterSoftModel::reshowNamedLeft()
 {
-    const size_t from = size_t(std::lower_bound(m_goingRows.cbegin(), m_goingRows.cend(), first) - m_goingRows.cbegin());
-    std::vector<int> &was = *then;
-    was.clear();
-    for (size_t i = from; i < m_goingRows.size() && m_goingRows[i] <= last; ++i) {
-        if (m_goingShown[i] >= 0)
-            was.push_back(m_goingShown[i]);
-    }
-    std::sort(was.begin(), was.end());
-    // Now: the row then, less the shown rows above it taken out since.
-    std::vector<int> now;
-    now.reserve(was.size());
-    for (int row : was) {
-        int gone = 0;
-        for (int i = m_goneMarked ? row : 0; i > 0; i -= i & -i)
-            gone += m_goneTree[size_t(i)];
-        now.push_back(row - gone);
-    }
-    return now;
-}
-
-void CalendarListFilterSoftModel::markGoneRuns(const std::vector<int> &then, const std::vector<int> &now)
-{
-    if (!m_goneMarked) {
-        joinTail();
-        m_goneTree.assign(size_t(m_headSize) + 1, 0);
-        m_goneFlags.assign(size_t(m_headSize), 0);
-        m_goneTreeTop = 1;
-        while (m_goneTreeTop * 2 <= m_headSize)
-            m_goneTreeTop *= 2;
-        m_goneMarked = true;
-    }
-    const int size = int(m_goneTree.size());
-    // Runs of adjacent shown rows, from the bottom up: the rows above each
-    // keep their numbers.
-    for (int end = int(now.size()) - 1; end >= 0;) {
-        int begin = end;
-        while (begin > 0 && now[size_t(begin - 1)] == now[size_t(begin)] - 1)
-            --begin;
-        beginRemoveRows(QModelIndex(), now[size_t(begin)], now[size_t(end)]);
-        for (int k = begin; k <= end; ++k) {
-            const int row = then[size_t(k)];
-            m_goneFlags[size_t(row)] = 1;
-            for (int i = row + 1; i < size; i += i & -i)
-                ++m_goneTree[size_t(i)];
-        }
-        m_headSize -= end - begin + 1;
-        dropSourceMap();
-        endRemoveRows();
-        end = begin - 1;
-    }
-}
-
-int CalendarListFilterSoftModel::liveAt(int row) const
-{
-    // The place whose count of rows left before it is row.
-    const int n = int(m_goneTree.size()) - 1;
-    int at = 0;
-    int left = row + 1;
-    for (int step = m_goneTreeTop; step > 0; step /= 2) {
-        const int next = at + step;
-        if (next > n)
+    // Each comes back where it was shown, less the shown named rows above it
+    // that did go; in the order of those places, so that every row above a
+    // place is already back when it is filled.
+    std::vector<std::pair<int, int>> back; // (shown row then, source row)
+    std::vector<int> goneShown;
+    for (size_t i = 0; i < m_goingRows.size(); ++i) {
+        if (m_goingShown[i] < 0)
             continue;
-        const int kept = step - m_goneTree[size_t(next)];
-        if (kept < left) {
-            at = next;
-            left -= kept;
-        }
+        if (i < m_namedLeft)
+            back.emplace_back(m_goingShown[i], m_goingRows[i]);
+        else
+            goneShown.push_back(m_goingShown[i]);
     }
-    return at;
-}
-
-void CalendarListFilterSoftModel::closeUpMarked()
-{
-    if (!std::exchange(m_goneMarked, false))
+    if (back.empty())
         return;
-    // The named rows still to go keep their shown rows, in the numbers of now.
-    for (int &row : m_goingShown) {
-        if (row < 0)
-            continue;
-        if (m_goneFlags[size_t(row)]) {
-            row = -1;
-            continue;
-        }
-        int gone = 0;
-        for (int i = row; i > 0; i -= i & -i)
-            gone += m_goneTree[size_t(i)];
-        row -= gone;
+    std::sort(back.begin(), back.end());
+    std::sort(goneShown.begin(), goneShown.end());
+    joinTail();
+    for (const auto &[then, source] : back) {
+        const int above = int(std::lower_bound(goneShown.cbegin(), goneShown.cend(), then) - goneShown.cbegin());
+        const int at = std::min(then - above, shownCount());
+        beginInsertRows(QModelIndex(), at, at);
+        m_head.insert(m_head.begin() + at, source);
+        m_headSize = int(m_head.size());
+        dropSourceMap();
+        endInsertRows();
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < m_head.size(); ++i) {
-        if (i < m_goneFlags.size() && m_goneFlags[i])
-            continue;
-        m_head[kept++] = m_head[i];
-    }
-    m_head.resize(kept);
-    m_headSize = int(kept);
-    m_goneTree.clear();
-    m_goneFlags.clear();
 }
 
 void CalendarListFilterSoftModel::settleSourceRemoval()
@@ -763,9 +703,11 @@ void CalendarListFilterSoftModel::EndSourceRemoval()
         return;
     const size_t left = m_namedLeft;
     settleSourceRemoval();
+    // Rows still in the source are numbered as when named: they lie above
+    // every named run that went.
+    reshowNamedLeft();
     const std::vector<int> going = std::exchange(m_goingRows, {});
     m_goingShown.clear();
-    m_goneTree.clear();
     m_namedLeft = 0;
     m_namedRunCount = 0;
     QList<QString> keys = std::exchange(m_keptSortKeys, {});
@@ -804,10 +746,8 @@ void CalendarListFilterSoftModel::onRowsAboutToBeRemoved(const QModelIndex &pare
         return;
     if (m_sourceRemoval) {
         if (isNamedRun(first, last)) {
+            // Its shown rows left when the rows were named.
             m_namedRunCount = last - first + 1;
-            std::vector<int> then;
-            const std::vector<int> now = namedShownRows(first, last, &then);
-            markGoneRuns(then, now);
             return;
         }
         // Not what was named: the rest goes the usual way.

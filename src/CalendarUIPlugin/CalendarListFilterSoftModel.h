@@ -112,9 +112,8 @@ private:
     int shownCount() const { return m_headSize + int(m_tailRev.size()); }
     int shownAt(int row) const
     {
-        const int source = m_goneMarked                 ? m_head[size_t(liveAt(row))]
-                           : row < m_headSize ? m_head[size_t(row)]
-                                              : m_tailRev[m_tailRev.size() - 1 - size_t(row - m_headSize)];
+        const int source =
+            row < m_headSize ? m_head[size_t(row)] : m_tailRev[m_tailRev.size() - 1 - size_t(row - m_headSize)];
         return m_sourceRemoval && source > m_lowestRemoved ? liveSourceRow(source) : source;
     }
     // While named runs go, the shown rows keep the numbers their source rows
@@ -157,15 +156,9 @@ private:
     void removeShownRows(const std::vector<int> &gone);
     // Whether a source removal is one of the runs named by BeginSourceRemoval.
     bool isNamedRun(int first, int last) const;
-    // The shown rows (ascending, now) of the named rows in [first, last];
-    // *then gets the rows they had when named.
-    std::vector<int> namedShownRows(int first, int last, std::vector<int> *then) const;
-    // While a burst goes, shown rows taken out are only marked in m_head
-    // (m_headSize counts those left): each run costs a few tree steps
-    // instead of moving every row below it. joinTail closes them up.
-    void markGoneRuns(const std::vector<int> &then, const std::vector<int> &now);
-    int liveAt(int row) const; // the place in m_head of shown row row
-    void closeUpMarked();
+    // Named rows that the source did not take out come back to the places
+    // they were shown at.
+    void reshowNamedLeft();
 
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
@@ -242,11 +235,7 @@ private:
     // Source rows named by BeginSourceRemoval, ascending, in the numbers
     // they had then, and the shown row each had then (-1: hidden).
     std::vector<int> m_goingRows;
-    std::vector<int> m_goingShown;
-    std::vector<int> m_goneTree; // shown rows taken out since, by their row then (a Fenwick tree)
-    std::vector<char> m_goneFlags; // by place in m_head, while m_goneMarked
-    bool m_goneMarked = false;
-    int m_goneTreeTop = 0; // the highest power of two within m_goneTree
+    std::vector<int> m_goingShown; // the shown row of each named row when named, or -1
     bool m_sourceRemoval = false;
     int m_lowestRemoved = 0; // the first row of the last named run removed
     size_t m_namedLeft = 0;  // m_goingRows[0, m_namedLeft) are still in the source

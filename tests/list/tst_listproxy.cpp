@@ -638,6 +638,23 @@ void TestListProxy::removalsMatchTheStockProxy()
         gone.append(order.at(i));
     QVERIFY(!gone.isEmpty());
 
+    // A burst leaves the list in runs of the shown order, from the bottom up.
+    const QList<int> shownBefore = list.shown();
+    QList<int> goneShown;
+    for (int iid : std::as_const(gone)) {
+        if (shownBefore.contains(iid))
+            goneShown << int(shownBefore.indexOf(iid));
+    }
+    std::sort(goneShown.begin(), goneShown.end());
+    QStringList shownRuns;
+    for (qsizetype end = goneShown.size() - 1; end >= 0;) {
+        qsizetype begin = end;
+        while (begin > 0 && goneShown.at(begin - 1) == goneShown.at(begin) - 1)
+            --begin;
+        shownRuns << QStringLiteral("-%1..%2").arg(goneShown.at(begin)).arg(goneShown.at(end));
+        end = begin - 1;
+    }
+
     Announcements ours(list.proxy.get());
     Announcements theirs(&stock);
     if (burst) {
@@ -646,7 +663,7 @@ void TestListProxy::removalsMatchTheStockProxy()
         for (int iid : std::as_const(gone))
             list.model->DeleteRecord(iid);
     }
-    QCOMPARE(ours.seen, theirs.seen);
+    QCOMPARE(ours.seen, burst ? shownRuns : theirs.seen);
     QCOMPARE(list.shown(), shownIids(stock));
     for (int iid : std::as_const(gone))
         QCOMPARE(list.model->FindRowByIID(iid), -1);
@@ -665,8 +682,8 @@ void TestListProxy::burstKeepsTheProxyInStep_data()
     QTest::newRow("searched, most rows") << QStringLiteral("lunch team") << true << 1;
 }
 
-// While the model's runs of a burst go, the proxy shows the rows still in
-// the model, each mapped to its own; afterwards it sorts as a fresh proxy.
+// While the model's runs of a burst go, the proxy shows the rows that stay,
+// each mapped to its own; afterwards it sorts as a fresh proxy.
 void TestListProxy::burstKeepsTheProxyInStep()
 {
     QFETCH(QString, search);
@@ -692,11 +709,9 @@ void TestListProxy::burstKeepsTheProxyInStep()
     int checked = 0;
     QObject guard;
     auto inStep = [&] {
-        const QList<int> rows = list.rows();
-        const QSet<int> left(rows.cbegin(), rows.cend());
         QList<int> expected;
         for (int iid : before) {
-            if (left.contains(iid))
+            if (!gone.contains(iid))
                 expected << iid;
         }
         QCOMPARE(list.shown(), expected);
