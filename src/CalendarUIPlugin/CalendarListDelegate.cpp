@@ -48,6 +48,7 @@ CalendarListDelegate::CalendarListDelegate(CalendarListView *view)
 void CalendarListDelegate::SetLanguage()
 {
     m_bRightToLeft = Change::GetRightToLeftLayout();
+    m_lines.clear();
 }
 
 QSize CalendarListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -55,6 +56,12 @@ QSize CalendarListDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     Q_UNUSED(option)
     Q_UNUSED(index)
     return QSize(0, kRowHeight);
+}
+
+void CalendarListDelegate::drawDisplay(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect,
+                                       const QString &text) const
+{
+    m_lines.draw(painter, option, rect, text);
 }
 
 void CalendarListDelegate::drawFocus(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect) const

@@ -4,6 +4,7 @@
 // and location in bold, and the end time below in a lighter grey.
 
 #include "CalendarGlobal.h"
+#include "CalendarTextLineCache.h"
 
 #include <QItemDelegate>
 #include <QPixmap>
@@ -27,6 +28,9 @@ public:
     QRect textRect(const QRect &row, int line) const;
 
 protected:
+    // As the stock delegate draws it, from lines laid out once.
+    void drawDisplay(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect,
+                     const QString &text) const override;
     void drawFocus(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect) const override;
 
 private:
@@ -38,4 +42,6 @@ private:
     mutable QPixmap m_checked;
     mutable QPixmap m_unchecked;
     mutable bool m_pixmapsLoaded = false;
+    // The rows' lines as laid out for the last paints.
+    mutable CalendarTextLineCache m_lines;
 };

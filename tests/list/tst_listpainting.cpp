@@ -7,11 +7,13 @@
 #include "CalendarAlterColorStyle.h"
 #include "CalendarListDelegate.h"
 #include "CalendarListView.h"
+#include "CalendarTextLineCache.h"
 
 #include "Change.h"
 #include "PluginText.h"
 
 #include <QCoreApplication>
+#include <QItemDelegate>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleFactory>
@@ -66,6 +68,16 @@ struct Row
         model.appendRow(item);
     }
     QModelIndex index() const { return model.index(0, 0); }
+};
+
+// Draws a line of text as QItemDelegate itself does.
+class StockDelegate : public QItemDelegate
+{
+public:
+    void drawLine(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect, const QString &text) const
+    {
+        QItemDelegate::drawDisplay(painter, option, rect, text);
+    }
 };
 
 // One row of 47 pixels painted at the top of an image, with the direction the
@@ -124,6 +136,8 @@ private slots:
     void textsStayInTheirLines();
     void rowHeightAndFocus();
     void listStyleAndPalette();
+    void cachedLinesDrawAsTheStockDelegate_data();
+    void cachedLinesDrawAsTheStockDelegate();
 
 private:
     std::unique_ptr<CalendarListView> m_view;
@@ -298,6 +312,63 @@ void TestListPainting::listStyleAndPalette()
     }
     // The selection texture fills one row from top to bottom.
     QCOMPARE(palette.brush(QPalette::Highlight).texture().height(), 47);
+}
+
+void TestListPainting::cachedLinesDrawAsTheStockDelegate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("height");
+    QTest::newRow("short") << "Dentist Main St" << false << false << 22;
+    QTest::newRow("elided") << QString("Quarterly planning ").repeated(12) << false << false << 22;
+    QTest::newRow("selected") << "Dentist Main St" << false << true << 22;
+    QTest::newRow("Arabic, mirrored") << QString::fromUtf8("اجتماع الفريق في القاعة") << true << false << 22;
+    QTest::newRow("Thai, elided") << QString::fromUtf8("ประชุมทีม ").repeated(10) << false << false << 22;
+    QTest::newRow("line separator") << QStringLiteral("one\u2028two") << false << false << 22;
+    QTest::newRow("taller than its line") << "Dentist" << false << false << 4;
+    QTest::newRow("empty") << QString() << false << true << 22;
+}
+
+// The lines kept for the next paint draw what the stock delegate draws, on
+// the paint that lays them out and on the paints after it.
+void TestListPainting::cachedLinesDrawAsTheStockDelegate()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, selected);
+    QFETCH(int, height);
+    QStyleOptionViewItem option;
+    option.widget = m_view.get();
+    option.state = QStyle::State_Enabled | QStyle::State_Active | (selected ? QStyle::State_Selected : QStyle::State_None);
+    option.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = Qt::ElideRight;
+    option.font = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    option.fontMetrics = QFontMetrics(option.font);
+    option.palette.setColor(QPalette::Text, QColor(82, 82, 82));
+    const QRect rect(23, 3, 200, height);
+    auto draw = [&](auto &&drawLine) {
+        QImage image(kWidth, 47, QImage::Format_ARGB32_Premultiplied);
+        image.fill(kBackground);
+        QPainter painter(&image);
+        drawLine(&painter);
+        return image;
+    };
+    StockDelegate stock;
+    const QImage expected = draw([&](QPainter *p) { stock.drawLine(p, option, rect, text); });
+    CalendarTextLineCache cache;
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage image = draw([&](QPainter *p) { cache.draw(p, option, rect, text); });
+        QVERIFY2(image == expected, qPrintable(QStringLiteral("paint %1").arg(paint + 1)));
+    }
+    QCOMPARE(cache.size(), text.isEmpty() ? 0 : 1);
+    // Another width is another line.
+    if (!text.isEmpty()) {
+        const QImage narrow = draw([&](QPainter *p) { stock.drawLine(p, option, rect.adjusted(0, 0, -120, 0), text); });
+        QVERIFY(draw([&](QPainter *p) { cache.draw(p, option, rect.adjusted(0, 0, -120, 0), text); }) == narrow);
+        QCOMPARE(cache.size(), 2);
+    }
 }
 
 QTEST_MAIN(TestListPainting)
