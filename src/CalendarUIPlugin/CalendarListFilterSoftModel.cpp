@@ -874,6 +874,9 @@ Qt::ItemFlags CalendarListFilterSoftModel::flags(const QModelIndex &index) const
     // A view asks every row once per layout: straight to the source row.
     if (!index.isValid() || index.model() != this || !m_source || index.row() >= shownCount())
         return QAbstractProxyModel::flags(index);
+    // Our model gives every row the same flags: no source index to build.
+    if (index.column() == 0 && m_source == m_listModel.data())
+        return CalendarListModel::kRowFlags;
     return m_source->flags(m_source->index(shownAt(index.row()), index.column()));
 }
 

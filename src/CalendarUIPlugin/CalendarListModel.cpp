@@ -1100,8 +1100,7 @@ Qt::ItemFlags CalendarListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
-           Qt::ItemIsDropEnabled;
+    return kRowFlags;
 }
 
 bool CalendarListModel::insertRows(int row, int count, const QModelIndex &parent)

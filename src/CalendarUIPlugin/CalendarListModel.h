@@ -115,6 +115,9 @@ public:
     bool setItemData(const QModelIndex &index, const QMap<int, QVariant> &roles) override;
     bool clearItemData(const QModelIndex &index) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // What flags() gives every row.
+    static constexpr Qt::ItemFlags kRowFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
+                                               Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 

@@ -667,8 +667,11 @@ void TestListProxy::removalsMatchTheStockProxy()
     QCOMPARE(list.shown(), shownIids(stock));
     for (int iid : std::as_const(gone))
         QCOMPARE(list.model->FindRowByIID(iid), -1);
-    for (int row = 0; row < list.proxy->rowCount(); ++row)
-        QCOMPARE(list.proxy->mapFromSource(list.proxy->mapToSource(list.proxy->index(row, 0))).row(), row);
+    for (int row = 0; row < list.proxy->rowCount(); ++row) {
+        const QModelIndex shown = list.proxy->index(row, 0);
+        QCOMPARE(list.proxy->mapFromSource(list.proxy->mapToSource(shown)).row(), row);
+        QCOMPARE(list.proxy->flags(shown), list.model->flags(list.proxy->mapToSource(shown)));
+    }
 }
 
 void TestListProxy::burstKeepsTheProxyInStep_data()
