@@ -854,9 +854,12 @@ void CCalendarUIList::startDeletion(const QList<CalendarRecord> &records)
     m_deleteSucceeded = 0;
     m_pDeleteResults->clear();
     m_run.deletionStarted();
+    // The phone starts deleting while the undo keeps the records and the
+    // progress comes up: its results are shown from the event loop, after
+    // both.
+    startWorker(CCalendarUIThread::OP_DELETE, records);
     emit signDeletionStarting(records);
     emit ShowProgress(0, n, CalendarTr(n == 1 ? "IDS_STR_DELETING" : "IDS_STR_DELETINGS"));
-    startWorker(CCalendarUIThread::OP_DELETE, records);
 }
 
 void CCalendarUIList::onDeleteResult(bool bSucess, int miid)
