@@ -518,6 +518,79 @@ void CalendarListModel::DeleteRecord(int iid)
     CAL_LOG_LEAVE();
 }
 
+namespace {
+// The iids of a burst of deletions: where each was last mentioned, whether
+// its row was met, and whether its stored record went. A flat table over
+// the iids' range when that is compact, as the phone's ids mostly are; a
+// hash otherwise.
+class BurstIids
+{
+public:
+    explicit BurstIids(const QList<int> &iids)
+    {
+        if (iids.isEmpty())
+            return;
+        const auto [low, high] = std::minmax_element(iids.cbegin(), iids.cend());
+        const qint64 range = qint64(*high) - qint64(*low) + 1;
+        m_flat = range <= 4 * qint64(iids.size()) + 4096;
+        m_low = *low;
+        if (m_flat) {
+            m_position.assign(size_t(range), -1);
+            m_state.assign(size_t(range), 0);
+        }
+        for (int i = 0; i < iids.size(); ++i) {
+            const int iid = iids.at(i);
+            if (m_flat) {
+                int &position = m_position[size_t(qint64(iid) - m_low)];
+                m_distinct += position < 0 ? 1 : 0;
+                position = i;
+            } else {
+                m_hash.insert(iid, i);
+            }
+        }
+        if (!m_flat)
+            m_distinct = int(m_hash.size());
+    }
+    int distinct() const { return m_distinct; }
+    int metCount() const { return m_met; }
+    // The position of iid's last mention, or -1 when it is not wanted.
+    int position(int iid) const
+    {
+        if (m_flat) {
+            const qint64 at = qint64(iid) - m_low;
+            return at >= 0 && at < qint64(m_position.size()) ? m_position[size_t(at)] : -1;
+        }
+        return m_hash.value(iid, -1);
+    }
+    // True the first time a wanted iid's row is met.
+    bool meet(int iid) { return advance(iid, 0, 1); }
+    // True once for each iid whose row was met.
+    bool takeStored(int iid) { return advance(iid, 1, 2); }
+
+private:
+    bool advance(int iid, char from, char to)
+    {
+        if (position(iid) < 0)
+            return false;
+        char &state = m_flat ? m_state[size_t(qint64(iid) - m_low)] : m_hashState[iid];
+        if (state != from)
+            return false;
+        state = to;
+        m_met += to == 1 ? 1 : 0;
+        return true;
+    }
+
+    bool m_flat = true;
+    qint64 m_low = 0;
+    int m_distinct = 0;
+    int m_met = 0;
+    std::vector<int> m_position;
+    std::vector<char> m_state;
+    QHash<int, int> m_hash;
+    QHash<int, char> m_hashState;
+};
+} // namespace
+
 void CalendarListModel::DeleteRecords(const QList<int> &iids)
 {
     CAL_LOG_SCOPE();
@@ -529,28 +602,23 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
         (m_sortFilterModel && m_sortFilterModel->sourceModel() == this) ? m_sortFilterModel.data() : nullptr;
 
     // The first row of each wanted iid, found in one pass over the rows.
-    QHash<int, int> wanted; // iid -> position in iids of its last mention
-    wanted.reserve(iids.size());
-    for (int i = 0; i < iids.size(); ++i)
-        wanted.insert(iids.at(i), i);
+    BurstIids wanted(iids);
     QList<int> rows;
-    rows.reserve(wanted.size());
+    rows.reserve(wanted.distinct());
     int lastRow = -1;
     int lastPos = -1;
-    QSet<int> seen;
     {
         const int n = rowCount();
-        for (int row = 0; row < n && seen.size() < wanted.size(); ++row) {
+        for (int row = 0; row < n && wanted.metCount() < wanted.distinct(); ++row) {
             const qint64 id = rowIid(row);
             if (id == kNoIid)
                 continue;
-            const auto it = wanted.constFind(int(id));
-            if (it == wanted.cend() || seen.contains(int(id)))
+            const int position = wanted.position(int(id));
+            if (position < 0 || !wanted.meet(int(id)))
                 continue;
-            seen.insert(int(id));
             rows.append(row);
-            if (it.value() > lastPos) {
-                lastPos = it.value();
+            if (position > lastPos) {
+                lastPos = position;
                 lastRow = row;
             }
         }
@@ -599,7 +667,7 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
 
         // The first stored record of each iid goes, as DeleteRecord does.
         m_store.erase(std::remove_if(m_store.begin(), m_store.end(),
-                                     [&seen](const Stored &stored) { return seen.remove(stored.iid); }),
+                                     [&wanted](const Stored &stored) { return wanted.takeStored(stored.iid); }),
                       m_store.end());
 
         announceRemoval(proxy, neighbour);

@@ -465,6 +465,8 @@ void TestListModel::burstDeletionLeavesWhatOneByOneLeaves_data()
     QTest::newRow("scattered") << scattered << int(scattered.size());
     QTest::newRow("contiguous, given backwards") << reversed << 1;
     QTest::newRow("runs, repeats and unknown ids") << mixed << 4;
+    // Ids too far apart for a table over their range.
+    QTest::newRow("ids far apart") << QList<int>{3, 5000000, 17, -8, 17, 4} << 2;
 }
 
 void TestListModel::burstDeletionLeavesWhatOneByOneLeaves()
