@@ -100,9 +100,7 @@ void CalendarTextLineCache::draw(QPainter *painter, const QStyleOptionViewItem &
 
     Key key;
     key.text = text;
-    key.family = option.font.family();
-    key.pointSize = option.font.pointSize();
-    key.weight = option.font.weight();
+    key.font = option.font;
     key.width = textRect.width();
     key.height = textRect.height();
     key.direction = int(option.direction);

@@ -22,7 +22,8 @@ class CALENDARUI_EXPORT CalendarTextLineCache
 {
 public:
     // Draws text in rect as QItemDelegate::drawDisplay does (pen, selection
-    // fill, elision by option.fontMetrics), laying it out only on a miss.
+    // fill, elision by option.fontMetrics, which are taken to be those of
+    // option.font), laying it out only on a miss.
     void draw(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect, const QString &text);
     void clear() { m_lines.clear(); }
     int size() const { return int(m_lines.size()); }
@@ -35,9 +36,7 @@ private:
     struct Key
     {
         QString text;
-        QString family;
-        int pointSize = 0;
-        int weight = 0;
+        QFont font;
         int width = 0;
         int height = 0;
         int direction = 0;
@@ -45,12 +44,11 @@ private:
         int elide = 0;
         bool operator==(const Key &other) const
         {
-            return width == other.width && height == other.height && pointSize == other.pointSize && weight == other.weight &&
-                   direction == other.direction && alignment == other.alignment && elide == other.elide &&
-                   text == other.text && family == other.family;
+            return width == other.width && height == other.height && direction == other.direction &&
+                   alignment == other.alignment && elide == other.elide && text == other.text && font == other.font;
         }
     };
-    friend size_t qHash(const Key &key, size_t seed) { return qHashMulti(seed, key.text, key.width, key.pointSize); }
+    friend size_t qHash(const Key &key, size_t seed) { return qHashMulti(seed, key.text, key.width, key.font); }
 
     struct Line
     {

@@ -363,11 +363,17 @@ void TestListPainting::cachedLinesDrawAsTheStockDelegate()
         QVERIFY2(image == expected, qPrintable(QStringLiteral("paint %1").arg(paint + 1)));
     }
     QCOMPARE(cache.size(), text.isEmpty() ? 0 : 1);
-    // Another width is another line.
+    // Another width, or another font, is another line.
     if (!text.isEmpty()) {
         const QImage narrow = draw([&](QPainter *p) { stock.drawLine(p, option, rect.adjusted(0, 0, -120, 0), text); });
         QVERIFY(draw([&](QPainter *p) { cache.draw(p, option, rect.adjusted(0, 0, -120, 0), text); }) == narrow);
         QCOMPARE(cache.size(), 2);
+        QStyleOptionViewItem italic = option;
+        italic.font.setItalic(true);
+        italic.fontMetrics = QFontMetrics(italic.font);
+        const QImage slanted = draw([&](QPainter *p) { stock.drawLine(p, italic, rect, text); });
+        QVERIFY(draw([&](QPainter *p) { cache.draw(p, italic, rect, text); }) == slanted);
+        QCOMPARE(cache.size(), 3);
     }
 }
 
