@@ -22,14 +22,25 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-double Paired::ratio() const
+std::vector<double> Paired::ratios() const
 {
-    std::vector<double> ratios;
+    std::vector<double> result;
     for (std::size_t i = 0; i < measured.size() && i < baseline.size(); ++i) {
         if (baseline[i] > 0.0)
-            ratios.push_back(measured[i] / baseline[i]);
+            result.push_back(measured[i] / baseline[i]);
     }
-    return median(ratios);
+    return result;
+}
+
+double Paired::ratio() const
+{
+    return median(ratios());
+}
+
+double Paired::worstRatio() const
+{
+    const std::vector<double> all = ratios();
+    return all.empty() ? 0.0 : *std::max_element(all.begin(), all.end());
 }
 
 std::size_t residentBytes()

@@ -38,6 +38,9 @@ struct Paired
     // Median of the per-run ratios: a slow phase of the machine hits both
     // sides of a pair alike.
     double ratio() const;
+    // The largest per-run ratio, for the remarks.
+    double worstRatio() const;
+    std::vector<double> ratios() const;
 };
 
 // Resident set in bytes (/proc/self/statm); 0 when unreadable.

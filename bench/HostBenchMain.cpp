@@ -5,7 +5,8 @@
 //
 //   calendar-bench-host [--runs N] [--only memory,load,search,delete]
 //
-// Prints "NAME: VALUE (target <= T)" lines (the worst of the runs) on
+// Prints "NAME: VALUE (target <= T)" lines (ratios: the median of the runs'
+// paired ratios; keystrokes and memory: the worst of the runs) on
 // standard output and "#" remarks on standard error. Exits non-zero when a
 // figure misses its target or a check of its own fails (rows, search
 // results or SDK call counts that differ between the page and the baseline).

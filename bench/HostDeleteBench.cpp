@@ -166,9 +166,9 @@ void remark(const char *name, int run, const Run &r)
 
 void benchHostDelete(int runs, Report &report)
 {
-    double worst2k = 0.0;
-    double worstAll = 0.0;
-    double worstScaling = 0.0;
+    // Each pair measured within a second or two: the machine's slow phases
+    // last longer, so they hit both sides of a pair alike.
+    Paired of2k, ofAll, scaling;
     bool complete = true;
     for (int run = 0; run < runs && complete; ++run) {
         const Run of10k = deleteThroughWindow(10000, 2000, "delete 2000 of 10000", report);
@@ -180,15 +180,20 @@ void benchHostDelete(int runs, Report &report)
         remark("delete 2000 of 10000", run, of10k);
         remark("delete 2000 of 20000", run, of20k);
         remark("delete all 10000", run, all);
-        worst2k = std::max(worst2k, of10k.pageMs / of10k.phoneMs);
-        worstAll = std::max(worstAll, all.pageMs / all.phoneMs);
-        worstScaling = std::max(worstScaling, of20k.pageMs / of10k.pageMs);
+        of2k.add(of10k.pageMs, of10k.phoneMs);
+        ofAll.add(all.pageMs, all.phoneMs);
+        scaling.add(of20k.pageMs, of10k.pageMs);
     }
     if (!report.check(complete, QStringLiteral("the deletion runs did not complete")))
         return;
-    report.figure("delete_ratio_2k_of_10k", worst2k, kDeleteRatioTarget, 2);
-    report.figure("delete_ratio_all_10k", worstAll, kDeleteRatioTarget, 2);
-    report.figure("delete_size_scaling", worstScaling, kScalingTarget, 2);
+    note(QStringLiteral("deletion: medians of %1 paired ratios; the worst single runs %2, %3, %4")
+             .arg(runs)
+             .arg(of2k.worstRatio(), 0, 'f', 2)
+             .arg(ofAll.worstRatio(), 0, 'f', 2)
+             .arg(scaling.worstRatio(), 0, 'f', 2));
+    report.figure("delete_ratio_2k_of_10k", of2k.ratio(), kDeleteRatioTarget, 2);
+    report.figure("delete_ratio_all_10k", ofAll.ratio(), kDeleteRatioTarget, 2);
+    report.figure("delete_size_scaling", scaling.ratio(), kScalingTarget, 2);
 }
 
 } // namespace bench

@@ -37,7 +37,7 @@ void benchHostLoad(int entries, const char *label, int runs, Report &report)
     if (!report.check(!fields.isEmpty(), QStringLiteral("the phone's field profile could not be read")))
         return;
 
-    double worstRatio = 0.0;
+    Paired loads;
     for (int run = 0; run < runs; ++run) {
         // The page emptied by pulling the phone out (not timed).
         if (!report.check(page.plug(false) &&
@@ -95,7 +95,7 @@ void benchHostLoad(int entries, const char *label, int runs, Report &report)
                      QStringLiteral("load of %1: SDK calls of page/bare differ: %2").arg(entries).arg(differences));
 
         const double ratio = pageMs / std::max(bareMs, 0.001);
-        worstRatio = std::max(worstRatio, ratio);
+        loads.add(pageMs, bareMs);
         note(QStringLiteral("load of %1 run %2: page %3 ms, bare read %4 ms, ratio %5")
                  .arg(entries)
                  .arg(run + 1)
@@ -103,7 +103,11 @@ void benchHostLoad(int entries, const char *label, int runs, Report &report)
                  .arg(bareMs, 0, 'f', 1)
                  .arg(ratio, 0, 'f', 2));
     }
-    report.figure((QByteArray("load_ratio_") + label).constData(), worstRatio, kLoadRatioTarget, 2);
+    note(QStringLiteral("load of %1: median of %2 paired ratios, the worst single run %3")
+             .arg(entries)
+             .arg(runs)
+             .arg(loads.worstRatio(), 0, 'f', 2));
+    report.figure((QByteArray("load_ratio_") + label).constData(), loads.ratio(), kLoadRatioTarget, 2);
 }
 
 } // namespace bench
