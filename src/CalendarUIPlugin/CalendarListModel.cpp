@@ -532,7 +532,9 @@ public:
             return;
         const auto [low, high] = std::minmax_element(iids.cbegin(), iids.cend());
         const qint64 range = qint64(*high) - qint64(*low) + 1;
-        m_flat = range <= 4 * qint64(iids.size()) + 4096;
+        // Five bytes per id of the range: at most 40 per iid beyond a base of
+        // 1.3 MB, which covers a burst scattered over a phone of 250,000 ids.
+        m_flat = range <= 8 * qint64(iids.size()) + (1 << 18);
         m_low = *low;
         if (m_flat) {
             m_position.assign(size_t(range), -1);
