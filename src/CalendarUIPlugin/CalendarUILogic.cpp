@@ -40,7 +40,10 @@ constexpr int kMaxValuesPerOccurrence = 1 << 16;
 
 inline const KOVA_WCHAR *sdkText(const QString &text)
 {
-    return reinterpret_cast<const KOVA_WCHAR *>(text.utf16());
+    // utf16() gives a null text a buffer of its own first: a write into a
+    // string that the caller's list (and another thread) may share.
+    static const KOVA_WCHAR empty[1] = {0};
+    return text.isEmpty() ? empty : reinterpret_cast<const KOVA_WCHAR *>(text.utf16());
 }
 
 inline QString fromSdk(const KOVA_WCHAR *text)

@@ -280,11 +280,18 @@ void TestRecords::addRecord()
     QFETCH(QString, location);
     QFETCH(QString, account);
     const QList<CalendarRecordDetail> original = details;
+    // Shared with the caller's list, the texts are read and never written
+    // (the worker adds lists the GUI thread holds too): a null one stays null.
+    QList<bool> nullTexts;
+    for (const CalendarRecordDetail &d : std::as_const(details))
+        nullTexts << d.param.isNull();
 
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     int newId = -1;
     QCOMPARE(logic->AddRecord(0, details, newId), result);
     QCOMPARE(details, original); // the caller's list is not changed
+    for (qsizetype i = 0; i < details.size(); ++i)
+        QCOMPARE(details.at(i).param.isNull(), nullTexts.at(i));
     const QList<CalendarRecord> stored = readBack();
     if (result != 0) {
         QVERIFY(stored.isEmpty());
