@@ -57,7 +57,7 @@ struct Context
         SimPhone_SetLatencyMicros(0);
         SimPhone_SetDevStatus(3);
         worker = CCalendarUIThread::GetInstace();
-        // Direct: recorded on the worker thread, read after wait().
+        // Direct: recorded on the worker thread, read after WaitOperation().
         QObject::connect(
             worker, &CCalendarUIThread::signalStartReadAccount, worker,
             [this](bool bStart, const QString &name) {
@@ -75,7 +75,7 @@ struct Context
     }
     CCalendarUIThread *worker;
     // Written on the worker thread; the lock also makes the hand-over after
-    // wait() visible to ThreadSanitizer (Qt's own locks are not).
+    // WaitOperation() visible to ThreadSanitizer (Qt's own locks are not).
     std::mutex reportMutex;
     QStringList report;
 };
@@ -109,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         c.report.clear();
     }
     c.worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
-    c.worker->start();
-    FUZZ_CHECK(c.worker->wait(10000), "worker did not end for %s", show(text).constData());
+    c.worker->StartOperation();
+    FUZZ_CHECK(c.worker->WaitOperation(10000), "worker did not end for %s", show(text).constData());
 
     // The SDK's UTF-16 is read as QString::fromUtf16 reads it: a byte-order
     // mark at the start is dropped, a swapped one swaps the rest.

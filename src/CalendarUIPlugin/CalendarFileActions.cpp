@@ -50,7 +50,7 @@ CCalendarFileActions::CCalendarFileActions(CCalendarUIContent *content, CCalenda
     connect(thread, &CCalendarUIThread::recordRead, this, &CCalendarFileActions::onRecordRead);
     connect(thread, &CCalendarUIThread::addResult, this, &CCalendarFileActions::onAddResult);
     connect(thread, &CCalendarUIThread::addStoreFull, this, &CCalendarFileActions::onAddStoreFull);
-    connect(thread, &QThread::finished, this, &CCalendarFileActions::onWorkerFinished);
+    connect(thread, &CCalendarUIThread::operationFinished, this, &CCalendarFileActions::onWorkerFinished);
 }
 
 CCalendarFileActions::~CCalendarFileActions()
@@ -96,8 +96,14 @@ QString CCalendarFileActions::chooseFile(bool save, QString *filter)
 bool CCalendarFileActions::startWorker(int operation, const QList<CalendarRecord> &records, const char *progressKey)
 {
     CCalendarUIThread *thread = CCalendarUIThread::GetInstace();
-    if (thread->isRunning() || (m_pList && m_pList->IsWorkerBusy())) {
+    if (thread->IsOperationRunning() || (m_pList && m_pList->IsWorkerBusy())) {
         qCWarning(lcCalendarUI) << "calendar file: the worker is busy; not started";
+        return false;
+    }
+    thread->SetOperation(operation, 0, records, 0);
+    // What the worker sends is handled once this has returned.
+    if (!thread->StartOperation()) {
+        qCWarning(lcCalendarUI) << "calendar file: no worker thread could be created; not started";
         return false;
     }
     m_nTotal = int(records.size());
@@ -107,8 +113,6 @@ bool CCalendarFileActions::startWorker(int operation, const QList<CalendarRecord
             button->setEnabled(false);
     }
     emit m_pContent->ShowParentProgress(0, m_nTotal, CalendarTr(progressKey));
-    thread->SetOperation(operation, 0, records, 0);
-    thread->start(QThread::InheritPriority);
     return true;
 }
 

@@ -154,7 +154,7 @@ void CCalendarUIList::initConnectSignalSlot()
     connect(m_pThread, &CCalendarUIThread::signalStopOperation, this, &CCalendarUIList::onStopThread);
     connect(m_pThread, &CCalendarUIThread::signalUpdateFail, this, &CCalendarUIList::onUpdateFail);
     connect(m_pThread, &CCalendarUIThread::signalRefind, this, &CCalendarUIList::onRefindCalendar);
-    connect(m_pThread, &QThread::finished, this, &CCalendarUIList::onThreadFinish);
+    connect(m_pThread, &CCalendarUIThread::operationFinished, this, &CCalendarUIList::onThreadFinish);
     // Straight from the worker thread into the queue, without an event per
     // entry; the queue tells the GUI thread once per burst.
     CalendarDeleteResults *results = m_pDeleteResults;
@@ -280,13 +280,13 @@ void CCalendarUIList::onUpdateCalendarFromMobile(bool bUpdateOrFind)
 
 bool CCalendarUIList::IsWorkerBusy() const
 {
-    return m_run.busy(m_pThread && m_pThread->isRunning());
+    return m_run.busy(m_pThread && m_pThread->IsOperationRunning());
 }
 
 void CCalendarUIList::requestStop()
 {
     // Whatever a read still delivers comes too late to be shown.
-    if (m_pThread && m_run.stop(m_pThread->isRunning()).testFlag(CalendarListRunState::StopWorker))
+    if (m_pThread && m_run.stop(m_pThread->IsOperationRunning()).testFlag(CalendarListRunState::StopWorker))
         m_pThread->RequestStop();
 }
 
@@ -300,7 +300,7 @@ void CCalendarUIList::UpdateList(bool bStart)
     if (bStart) {
         m_pListModel->ClearAllCalendar();
         // The run in progress must not refill the list just emptied.
-        m_run.listCleared(m_pThread->isRunning());
+        m_run.listCleared(m_pThread->IsOperationRunning());
         beginReadCalendarThread();
     } else {
         requestStop();
@@ -345,10 +345,9 @@ void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &r
     if (iOperation == CCalendarUIThread::OP_READ && m_pListModel)
         m_pListModel->DiscardPendingRecords();
     m_pThread->SetOperation(iOperation, 0, records, 0);
-    m_pThread->start(QThread::InheritPriority);
     // No thread could be created: no finished() will come, so end the run
     // here rather than leave the busy box or the progress open.
-    if (!m_pThread->isRunning() && !m_pThread->isFinished()) {
+    if (!m_pThread->StartOperation()) {
         CAL_LOG_WARN("worker thread could not be started");
         QMetaObject::invokeMethod(this, &CCalendarUIList::onThreadFinish, Qt::QueuedConnection);
     }
@@ -462,7 +461,7 @@ void CCalendarUIList::onThreadFinish()
         emit signDeletionFinished(m_deleteSucceeded, m_deleteTotal);
     if (actions.testFlag(CalendarListRunState::ReportRunFinished))
         emit signRunFinished(m_run.operation());
-    if (m_run.startsQueued(m_pThread->isRunning())) {
+    if (m_run.startsQueued(m_pThread->IsOperationRunning())) {
         const CalendarListRunState::Queued next = m_run.takeQueued();
         if (next.operation == CCalendarUIThread::OP_DELETE)
             startDeletion(next.records);

@@ -10,6 +10,7 @@
 #include <QMetaMethod>
 #include <QMutexLocker>
 
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -39,6 +40,11 @@ CCalendarUIThread::CCalendarUIThread() : QThread(nullptr)
 CCalendarUIThread::~CCalendarUIThread()
 {
     RequestStop();
+    {
+        std::lock_guard<std::mutex> locker(m_stateMutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
     wait();
 }
 
@@ -56,11 +62,8 @@ void CCalendarUIThread::DestroyInstance()
 {
     CAL_LOG_CALLED();
     CCalendarUIThread *instance = s_pInstance.exchange(nullptr);
-    if (instance) {
-        instance->RequestStop();
-        instance->wait();
-        delete instance;
-    }
+    // The destructor stops the operation and ends the thread.
+    delete instance;
     CAL_LOG_LEAVED();
 }
 
@@ -75,9 +78,9 @@ void CCalendarUIThread::StopAndWaitRunningOperation()
     CCalendarUIThread *instance = s_pInstance.load();
     if (!instance || QThread::currentThread() == instance)
         return;
-    if (instance->isRunning()) {
+    if (instance->IsOperationRunning()) {
         instance->RequestStop();
-        instance->wait();
+        instance->WaitOperation();
     }
 }
 
@@ -97,7 +100,75 @@ void CCalendarUIThread::RequestStop()
     m_bStop.store(true);
 }
 
+bool CCalendarUIThread::StartOperation()
+{
+    {
+        std::lock_guard<std::mutex> locker(m_stateMutex);
+        if (m_running)
+            return true;
+        m_running = true;
+        m_pending = true;
+    }
+    m_wake.notify_all();
+    if (!isRunning())
+        start(QThread::InheritPriority);
+    if (isRunning() || isFinished())
+        return true;
+    CAL_LOG_WARN("worker thread could not be created");
+    {
+        std::lock_guard<std::mutex> locker(m_stateMutex);
+        m_running = false;
+        m_pending = false;
+    }
+    m_idle.notify_all();
+    return false;
+}
+
+bool CCalendarUIThread::IsOperationRunning() const
+{
+    std::lock_guard<std::mutex> locker(m_stateMutex);
+    return m_running;
+}
+
+bool CCalendarUIThread::WaitOperation(int msecs)
+{
+    std::unique_lock<std::mutex> locker(m_stateMutex);
+    const auto idle = [this] { return !m_running && !m_finishing; };
+    if (msecs < 0) {
+        m_idle.wait(locker, idle);
+        return true;
+    }
+    return m_idle.wait_for(locker, std::chrono::milliseconds(msecs), idle);
+}
+
 void CCalendarUIThread::run()
+{
+    std::unique_lock<std::mutex> locker(m_stateMutex);
+    for (;;) {
+        m_wake.wait(locker, [this] { return m_pending || m_quit; });
+        if (m_quit)
+            break;
+        m_pending = false;
+        locker.unlock();
+        runOperation();
+        locker.lock();
+        // Not running any more when the signal is handled (a queued
+        // operation may start then); waiters return once it is sent.
+        m_running = false;
+        m_finishing = true;
+        locker.unlock();
+        emit operationFinished();
+        locker.lock();
+        m_finishing = false;
+        m_idle.notify_all();
+    }
+    // An operation started while the thread was told to end never runs.
+    m_running = false;
+    m_pending = false;
+    m_idle.notify_all();
+}
+
+void CCalendarUIThread::runOperation()
 {
     CAL_LOG_ENTER_SDK();
     CommonUtils::ThreadCountInc();

@@ -3,6 +3,11 @@
 // The worker thread that reads all calendar entries and deletes entries off
 // the user-interface thread. One instance per process; its signals reach the
 // user-interface thread queued, in the order emitted.
+//
+// The thread is started once and kept for the next operations: a thread
+// started anew lands on the user-interface thread's core now and then, and
+// waits there milliseconds until that one yields. An operation is set with
+// SetOperation, run with StartOperation, and ends with operationFinished.
 
 #include "CalendarGlobal.h"
 #include "CalendarTypes.h"
@@ -14,6 +19,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class CCalendarUILogic;
 class CalendarRecordPack;
@@ -46,6 +53,16 @@ public:
     static void StopAndWaitRunningOperation();
 
     void SetOperation(int op, _KOVA_EN_CALENDAR_TYPE type, const QList<CalendarRecord> &records, int groupId);
+    // Runs the operation set last, unless one is running (then nothing
+    // happens, as QThread::start does for a running thread). False when the
+    // thread could not be created: no operationFinished will come.
+    bool StartOperation();
+    // From StartOperation until the operation has ended, before
+    // operationFinished is sent.
+    bool IsOperationRunning() const;
+    // Waits until the running operation has ended and operationFinished has
+    // been sent; false when msecs (< 0: no limit) pass first.
+    bool WaitOperation(int msecs = -1);
     void RequestStop();
 
 signals:
@@ -72,14 +89,24 @@ signals:
     void signalStartReadAccount(bool bStart, QString defaultAccount);
     void signalAccountValue(QString strValue);
     void signalStopOperation();
+    // After each operation's last signal.
+    void operationFinished();
 
 protected:
     void run() override;
 
 private:
+    // Per operation here, not per thread: StartOperation, IsOperationRunning
+    // and WaitOperation.
+    using QThread::isFinished;
+    using QThread::isRunning;
+    using QThread::start;
+    using QThread::wait;
+
     CCalendarUIThread();
     ~CCalendarUIThread() override;
 
+    void runOperation();
     void readAccounts();
     void readThreadFun(_KOVA_EN_CALENDAR_TYPE type, int groupId);
     // True when the list was handed over with addAllRecords.
@@ -104,6 +131,15 @@ private:
     // Guards m_workList, and the operation, type and group that SetOperation
     // may change while a run reads them.
     QMutex m_listMutex;
+    // Guards the four flags below. The standard types: ThreadSanitizer sees
+    // through their waits, not through QWaitCondition's.
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_wake; // an operation or the end for the thread
+    std::condition_variable m_idle; // an operation has ended
+    bool m_pending = false;    // started, not yet taken up by the thread
+    bool m_running = false;    // started and not yet ended
+    bool m_finishing = false;  // ended, operationFinished being sent
+    bool m_quit = false;
 
     static std::atomic<CCalendarUIThread *> s_pInstance;
 };

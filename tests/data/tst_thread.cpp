@@ -6,11 +6,16 @@
 #include "DataFixture.h"
 #include "Recorder.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace DataFixture;
 
@@ -96,6 +101,7 @@ private slots:
     void stopDuringAddition();
     void destroyInstanceWhileRunning();
     void destroyServiceWhileRunning();
+    void operationsInTurnOnOneThread();
     void otherOperations_data();
     void otherOperations();
 
@@ -105,9 +111,9 @@ private:
     {
         CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
         worker->SetOperation(op, 0, records, 0);
-        worker->start();
+        worker->StartOperation();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), timeoutMs);
-        QVERIFY(worker->wait(timeoutMs));
+        QVERIFY(worker->WaitOperation(timeoutMs));
         QVERIFY(!recorder.offThread);
     }
 
@@ -123,7 +129,7 @@ void TestThread::stopBeforeInstance()
     QCOMPARE(spy.count(), 0);
     CCalendarUIThread::StopRuningOperation();
     QCOMPARE(spy.count(), 1);
-    QVERIFY(!worker->isRunning());
+    QVERIFY(!worker->IsOperationRunning());
     CCalendarUIThread::DestroyInstance();
     CCalendarUIThread::DestroyInstance();
 }
@@ -365,11 +371,11 @@ void TestThread::stopDuringRead()
     Recorder recorder(worker);
     PackRecorder packs(worker);
     worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
-    worker->start();
+    worker->StartOperation();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.events.isEmpty(), 60000);
     worker->RequestStop();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
-    QVERIFY(worker->wait());
+    QVERIFY(worker->WaitOperation());
     QCOMPARE(recorder.events,
              QStringList({"start(false,)", "start(true,Phone)", "account(Phone)", "refind", "finished"}));
     QVERIFY(recorder.batches.empty());
@@ -440,11 +446,11 @@ void TestThread::stopDuringDeletion()
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
     worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records, 0);
-    worker->start();
+    worker->StartOperation();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.results.isEmpty(), 60000);
     worker->RequestStop();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
-    QVERIFY(worker->wait());
+    QVERIFY(worker->WaitOperation());
     SimPhone_SetLatencyMicros(0);
 
     const int done = recorder.results.size();
@@ -465,14 +471,14 @@ void TestThread::shorterWorkListEndsDeletion()
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
     worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records, 0);
-    worker->start();
+    worker->StartOperation();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.results.isEmpty(), 60000);
     // The run keeps its operation but sees the new, one-entry list; starting
     // again while it runs does nothing.
     worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records.mid(0, 1), 0);
-    worker->start();
+    worker->StartOperation();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
-    QVERIFY(worker->wait());
+    QVERIFY(worker->WaitOperation());
     SimPhone_SetLatencyMicros(0);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder.events.count(QStringLiteral("finished")), 1);
@@ -561,11 +567,11 @@ void TestThread::stopDuringAddition()
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
     worker->SetOperation(CCalendarUIThread::OP_ADD, 0, records, 0);
-    worker->start();
+    worker->StartOperation();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.added.isEmpty(), 60000);
     worker->RequestStop();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
-    QVERIFY(worker->wait());
+    QVERIFY(worker->WaitOperation());
     SimPhone_SetLatencyMicros(0);
     // What was reported added is on the phone, and nothing else.
     QVERIFY(recorder.added.size() < records.size());
@@ -579,7 +585,7 @@ void TestThread::destroyInstanceWhileRunning()
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     auto recorder = std::make_unique<Recorder>(worker);
     worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
-    worker->start();
+    worker->StartOperation();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder->events.isEmpty(), 60000);
     CCalendarUIThread::DestroyInstance(); // stops, waits, deletes
     QCoreApplication::sendPostedEvents();
@@ -590,7 +596,7 @@ void TestThread::destroyInstanceWhileRunning()
 
     // A new instance starts idle and works.
     recorder = std::make_unique<Recorder>(CCalendarUIThread::GetInstace());
-    QVERIFY(!CCalendarUIThread::GetInstace()->isRunning());
+    QVERIFY(!CCalendarUIThread::GetInstace()->IsOperationRunning());
     SimPhone_SetLatencyMicros(0);
     runAndWait(*recorder, CCalendarUIThread::OP_READ);
     QCOMPARE(recorder->events, kNoAccounts + QStringList({"add(0,0,1000)", "refind", "finished"}));
@@ -603,13 +609,59 @@ void TestThread::destroyServiceWhileRunning()
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     Recorder recorder(worker);
     worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
-    worker->start();
+    worker->StartOperation();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.events.isEmpty(), 60000);
     CCalendarUILogic::Destroy();
     // The service is gone only after the worker has let go of it.
-    QVERIFY(!worker->isRunning());
+    QVERIFY(!worker->IsOperationRunning());
     QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(), 60000);
     QVERIFY(recorder.batches.empty());
+}
+
+void TestThread::operationsInTurnOnOneThread()
+{
+    QCOMPARE(SimPhone_SeedSample(30, 21), 0);
+    const QList<CalendarRecord> records = idsOnly(readBack());
+    CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
+    Recorder recorder(worker);
+    // The system's thread ids: a QThread started anew keeps its object.
+    std::mutex threadsMutex;
+    QSet<long> threads;
+    auto noteThread = [&] {
+        std::lock_guard<std::mutex> lock(threadsMutex);
+        threads.insert(long(syscall(SYS_gettid)));
+    };
+    connect(worker, &CCalendarUIThread::signalRefind, worker, noteThread, Qt::DirectConnection);
+    connect(worker, &CCalendarUIThread::delResult, worker, noteThread, Qt::DirectConnection);
+    // The next run starts from the end of the last, as the panel starts a
+    // queued one: not lost while the thread is still telling that end.
+    int ends = 0;
+    connect(worker, &CCalendarUIThread::operationFinished, this, [&] {
+        if (++ends == 1) {
+            QVERIFY(!worker->IsOperationRunning());
+            worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, records.mid(0, 10), 0);
+            QVERIFY(worker->StartOperation());
+        }
+    });
+    worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
+    QVERIFY(worker->StartOperation());
+    QTRY_COMPARE(ends, 2);
+    QVERIFY(worker->WaitOperation(20000));
+    QCOMPARE(recorder.results.size(), 10);
+
+    for (int round = 0; round < 3; ++round) {
+        worker->SetOperation(CCalendarUIThread::OP_READ, 0, {}, 0);
+        QVERIFY(worker->StartOperation());
+        QVERIFY(worker->WaitOperation(20000));
+        // The end was sent before the wait returned.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(ends, 3 + round);
+    }
+    QCOMPARE(recorder.events.count(QStringLiteral("finished")), 5);
+    QCOMPARE(recorder.batches.back()->size(), 20);
+    std::lock_guard<std::mutex> lock(threadsMutex);
+    QCOMPARE(threads.size(), 1);
+    QVERIFY(!threads.contains(long(syscall(SYS_gettid))));
 }
 
 void TestThread::otherOperations_data()

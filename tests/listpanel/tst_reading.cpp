@@ -343,10 +343,10 @@ void TestReading::readRequestedWhileReading()
     if (moment == 1)
         QVERIFY(accounts.wait(10000)); // the read has begun, records still ahead
     if (moment >= 2)
-        QVERIFY(worker->wait(30000)); // the thread is done; nothing of it delivered yet
+        QVERIFY(worker->WaitOperation(30000)); // the thread is done; nothing of it delivered yet
     f.panel->RefreshCalendar();
     if (moment == 3)
-        QVERIFY(worker->wait(30000));
+        QVERIFY(worker->WaitOperation(30000));
     QVERIFY(f.waitIdle());
 
     QCOMPARE(f.model->rowCount(), n);
@@ -374,9 +374,9 @@ void TestReading::destroyedWhileReading()
     CCalendarUIThread *worker = CCalendarUIThread::GetInstace();
     // A quick read may be over already; its results are still queued.
     if (batchQueued)
-        QVERIFY(worker->wait(30000));
+        QVERIFY(worker->WaitOperation(30000));
     else
-        QVERIFY(worker->isRunning());
+        QVERIFY(worker->IsOperationRunning());
     delete f.page; // the panel stops and releases the worker
     f.page = nullptr;
     f.panel = nullptr;

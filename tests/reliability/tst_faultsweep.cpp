@@ -207,7 +207,7 @@ Outcome TestFaultSweep::run(Op op, const QByteArray &failCall, int skip, int res
             }
             worker->SetOperation(CCalendarUIThread::OP_DELETE, 0, work, 0);
         }
-        worker->start();
+        worker->StartOperation();
         if (!QTest::qWaitFor([&] { return recorder.finished(); }, 20000))
             qFatal("the worker did not finish");
         out.events = recorder.outline();

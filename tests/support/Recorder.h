@@ -41,7 +41,7 @@ public:
         connect(worker, &CCalendarUIThread::signalAccountValue, this,
                 [this](const QString &name) { note(QStringLiteral("account(%1)").arg(name)); });
         connect(worker, &CCalendarUIThread::signalStopOperation, this, [this] { note(QStringLiteral("stop")); });
-        connect(worker, &QThread::finished, this, [this] { note(QStringLiteral("finished")); });
+        connect(worker, &CCalendarUIThread::operationFinished, this, [this] { note(QStringLiteral("finished")); });
     }
 
     void note(const QString &event)
