@@ -47,9 +47,9 @@ public:
     bool hasQueued() const { return !m_queued.isEmpty(); }
     int queuedCount() const { return int(m_queued.size()); }
 
-    // A run was handed to the worker. Runs are counted by their finished(),
-    // not by the thread's isRunning(): a run that has ended may still have its
-    // batch and finished() queued.
+    // A run was handed to the worker. Runs are counted by their end signal,
+    // not by IsOperationRunning(): a run that has ended may still have its
+    // batch and end signal queued.
     void started(int operation);
     // A deletion's progress was opened for the run about to start.
     void deletionStarted() { m_deletionRunning = true; }
@@ -61,7 +61,7 @@ public:
     Actions resultArrived() const;
     // Any other worker signal (refind, stop, a deletion result).
     Actions signalArrived() const;
-    // The run's finished() arrived: ReportRunFinished when its results were taken.
+    // The run's end signal arrived: ReportRunFinished when its results were taken.
     Actions finished();
     // After a run's end: ReportDeletionEnd once for a deletion run.
     Actions deletionEnded();
@@ -88,7 +88,7 @@ private:
 
     State m_state = State::Idle;
     int m_operation = 0;
-    // Only for a finished() with no run in flight: the last run's outcome.
+    // Only for an end signal with no run in flight: the last run's outcome.
     bool m_lastRunDelivered = true;
     bool m_deletionRunning = false;
     bool m_busyShown = false;

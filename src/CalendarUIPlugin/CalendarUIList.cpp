@@ -330,7 +330,7 @@ void CCalendarUIList::beginReadCalendarThread()
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {
         // A worker that still runs would ignore start(); the read follows when
-        // its finished() has arrived, so that one whole batch fills the list.
+        // its operationFinished() has arrived, so that one whole batch fills the list.
         if (!m_run.readQueued())
             m_run.queue(CCalendarUIThread::OP_READ, {});
         qCDebug(lcCalendarUI, "%s: %s: %s: read waits for the running operation", CalendarLog::now().constData(),
@@ -345,7 +345,7 @@ void CCalendarUIList::startWorker(int iOperation, const QList<CalendarRecord> &r
     if (iOperation == CCalendarUIThread::OP_READ && m_pListModel)
         m_pListModel->DiscardPendingRecords();
     m_pThread->SetOperation(iOperation, 0, records, 0);
-    // No thread could be created: no finished() will come, so end the run
+    // No thread could be created: no operationFinished() will come, so end the run
     // here rather than leave the busy box or the progress open.
     if (!m_pThread->StartOperation()) {
         CAL_LOG_WARN("worker thread could not be started");
@@ -454,7 +454,7 @@ void CCalendarUIList::onThreadFinish()
         return;
     }
     const CalendarListRunState::Actions actions = m_run.finished();
-    // Results queued before finished() are the run's last ones.
+    // Results queued before operationFinished() are the run's last ones.
     applyDeleteResults();
     finishVisibleRun();
     if (m_run.deletionEnded().testFlag(CalendarListRunState::ReportDeletionEnd))
@@ -481,7 +481,7 @@ void CCalendarUIList::onUpdateFail()
         return;
     }
     if (actions.testFlag(CalendarListRunState::DropResult)) {
-        // The failed read was already stopped or superseded; its finished()
+        // The failed read was already stopped or superseded; its operationFinished()
         // still ends the run.
         CAL_LOG_WARN("failure of a stopped or superseded read not shown");
         return;

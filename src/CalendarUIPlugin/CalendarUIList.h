@@ -55,7 +55,7 @@ public:
     // Read-only views for the page and its tests.
     CalendarListView *GetListView() const { return m_pListView; }
     CalendarListFilterSoftModel *GetSortFilterModel() const { return m_pSortFilterModel; }
-    // A worker run was started and its finished() has not arrived yet, or
+    // A worker run was started and its operationFinished() has not arrived yet, or
     // an operation waits for the run in progress.
     bool IsWorkerBusy() const;
     // Adds the records to the phone as new entries on the worker (its
