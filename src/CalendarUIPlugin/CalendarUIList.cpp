@@ -329,8 +329,9 @@ void CCalendarUIList::beginReadCalendarThread()
     emit signReadingChanged(true);
     m_pSearchEdit->setFocusPolicy(Qt::NoFocus);
     if (busy) {
-        // A worker that still runs would ignore start(); the read follows when
-        // its operationFinished() has arrived, so that one whole batch fills the list.
+        // A worker that still runs would ignore StartOperation(); the read
+        // follows when its operationFinished() has arrived, so that one whole
+        // batch fills the list.
         if (!m_run.readQueued())
             m_run.queue(CCalendarUIThread::OP_READ, {});
         qCDebug(lcCalendarUI, "%s: %s: %s: read waits for the running operation", CalendarLog::now().constData(),
