@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 CCalendarImportReportDlg::CCalendarImportReportDlg(const QString &report, QWidget *parent) : QDialog(parent)
@@ -16,6 +18,13 @@ CCalendarImportReportDlg::CCalendarImportReportDlg(const QString &report, QWidge
     m_pText = new QPlainTextEdit(this);
     m_pText->setObjectName(QStringLiteral("CalendarUIPlugin_ImportReportText"));
     m_pText->setReadOnly(true);
+    // A plain text edit lays every line out left to right, flush left,
+    // whatever the page's direction: an Arabic report reads from the right.
+    const Qt::LayoutDirection direction = layoutDirection();
+    QTextOption option = m_pText->document()->defaultTextOption();
+    option.setTextDirection(direction);
+    option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    m_pText->document()->setDefaultTextOption(option);
     m_pText->setPlainText(report);
     m_pText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

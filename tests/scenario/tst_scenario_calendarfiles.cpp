@@ -19,6 +19,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -71,6 +73,8 @@ private slots:
     void exportThenImport();
     void cancelledImportKeepsWhatWasAdded();
     void importIntoAFullCalendar();
+    void reportReadsFromTheLanguagesSide_data();
+    void reportReadsFromTheLanguagesSide();
 };
 
 void TestScenarioCalendarFiles::exportThenImport()
@@ -227,6 +231,53 @@ void TestScenarioCalendarFiles::importIntoAFullCalendar()
     QStringList shown = host.shownTitles();
     shown.sort();
     QCOMPARE(shown, ScenarioHost::storedTitles());
+    CCalendarFileActions::SetFileChooser({});
+}
+
+void TestScenarioCalendarFiles::reportReadsFromTheLanguagesSide_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("fromTheRight");
+    QTest::newRow("en") << QStringLiteral("en") << false;
+    QTest::newRow("ar") << QStringLiteral("ar") << true;
+}
+
+void TestScenarioCalendarFiles::reportReadsFromTheLanguagesSide()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, fromTheRight);
+    ScenarioHost host;
+    QVERIFY(host.start(5, language));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.ics"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(calendarOf({vevent(QStringLiteral("Dentist"), QStringLiteral("20250615T080000Z"))}));
+    file.close();
+    CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
+    answerAccountQuestion(0);
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    QDialog *report = nullptr;
+    QTRY_VERIFY((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr);
+    auto *text = report->findChild<QPlainTextEdit *>(QStringLiteral("CalendarUIPlugin_ImportReportText"));
+    QVERIFY(text);
+    QVERIFY(QTest::qWaitForWindowExposed(report));
+    // Every line starts at the side its language reads from.
+    const int width = text->viewport()->width();
+    for (QTextBlock block = text->document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        QVERIFY(block.layout() && block.layout()->lineCount() > 0);
+        const QRectF line = block.layout()->lineAt(0).naturalTextRect();
+        QVERIFY2(fromTheRight ? line.right() > width - 20 && line.left() > width / 2 : line.left() < 20,
+                 qPrintable(QStringLiteral("'%1' drawn from %2 to %3 of %4")
+                                .arg(block.text())
+                                .arg(line.left())
+                                .arg(line.right())
+                                .arg(width)));
+    }
+    QTest::keyClick(report, Qt::Key_Escape);
+    QVERIFY(host.settle());
     CCalendarFileActions::SetFileChooser({});
 }
 
