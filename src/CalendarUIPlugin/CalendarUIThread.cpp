@@ -132,6 +132,9 @@ bool CCalendarUIThread::IsOperationRunning() const
 
 bool CCalendarUIThread::WaitOperation(int msecs)
 {
+    // The worker would wait for itself for ever.
+    if (QThread::currentThread() == this)
+        return false;
     std::unique_lock<std::mutex> locker(m_stateMutex);
     const auto idle = [this] { return !m_running && !m_finishing; };
     if (msecs < 0) {

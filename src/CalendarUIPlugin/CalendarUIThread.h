@@ -61,7 +61,8 @@ public:
     // operationFinished is sent.
     bool IsOperationRunning() const;
     // Waits until the running operation has ended and operationFinished has
-    // been sent; false when msecs (< 0: no limit) pass first.
+    // been sent; false when msecs (< 0: no limit) pass first, or at once on
+    // the worker itself.
     bool WaitOperation(int msecs = -1);
     void RequestStop();
 

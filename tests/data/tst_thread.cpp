@@ -6,10 +6,12 @@
 #include "DataFixture.h"
 #include "Recorder.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSignalSpy>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -632,6 +634,20 @@ void TestThread::operationsInTurnOnOneThread()
         threads.insert(long(syscall(SYS_gettid)));
     };
     connect(worker, &CCalendarUIThread::signalRefind, worker, noteThread, Qt::DirectConnection);
+    // On the worker itself a wait returns at once instead of waiting for itself.
+    std::atomic<int> selfWaits{0};
+    std::atomic<bool> selfWaitReturnedAtOnce{true};
+    connect(
+        worker, &CCalendarUIThread::signalRefind, worker,
+        [&] {
+            QElapsedTimer clock;
+            clock.start();
+            const bool waited = worker->WaitOperation(2000);
+            if (waited || clock.elapsed() > 1000)
+                selfWaitReturnedAtOnce = false;
+            ++selfWaits;
+        },
+        Qt::DirectConnection);
     connect(worker, &CCalendarUIThread::delResult, worker, noteThread, Qt::DirectConnection);
     // The next run starts from the end of the last, as the panel starts a
     // queued one: not lost while the thread is still telling that end.
@@ -658,6 +674,8 @@ void TestThread::operationsInTurnOnOneThread()
         QCOMPARE(ends, 3 + round);
     }
     QCOMPARE(recorder.events.count(QStringLiteral("finished")), 5);
+    QCOMPARE(selfWaits.load(), 4);
+    QVERIFY(selfWaitReturnedAtOnce.load());
     QCOMPARE(recorder.batches.back()->size(), 20);
     std::lock_guard<std::mutex> lock(threadsMutex);
     QCOMPARE(threads.size(), 1);
