@@ -1,32 +1,23 @@
 #include "CalendarImportReportDlg.h"
 
 #include "CalendarImportReport.h"
+#include "CalendarNotesEdit.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 CCalendarImportReportDlg::CCalendarImportReportDlg(const QString &report, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CalendarUIPlugin_ImportReport"));
     setWindowTitle(CCalendarImportReport::tr("IDS_ICAL_REPORT_TITLE"));
-    m_pText = new QPlainTextEdit(this);
+    // Its lines start at the page's side: an Arabic report reads from the right.
+    m_pText = new CalendarNotesEdit(this);
     m_pText->setObjectName(QStringLiteral("CalendarUIPlugin_ImportReportText"));
     m_pText->setReadOnly(true);
-    // A plain text edit lays every line out left to right, flush left,
-    // whatever the page's direction: an Arabic report reads from the right.
-    const Qt::LayoutDirection direction = layoutDirection();
-    QTextOption option = m_pText->document()->defaultTextOption();
-    option.setTextDirection(direction);
-    option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    m_pText->document()->setDefaultTextOption(option);
     m_pText->setPlainText(report);
-    m_pText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton *copy = buttons->addButton(CCalendarImportReport::tr("IDS_ICAL_COPY"), QDialogButtonBox::ActionRole);
     copy->setObjectName(QStringLiteral("CalendarUIPlugin_ImportReportCopy"));

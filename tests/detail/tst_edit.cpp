@@ -10,6 +10,8 @@
 #include "SimulatedPhone.h"
 
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 using A = DetailTestAccess;
@@ -82,6 +84,7 @@ private slots:
     void fieldsCollected();
     void fieldsOfPreviousRecordDoNotLeak();
     void textsArePlain();
+    void notesStartAtThePagesSide();
     void coupling_data();
     void coupling();
     void alldaySwitchRestoresTimes();
@@ -214,6 +217,47 @@ void TestEdit::fieldsOfPreviousRecordDoNotLeak()
     form.GetRecordContent(out);
     QCOMPARE(namesOf(out), QStringList({"title", "summary", "location", "allday", "starttime", "endtime", "repeat"}));
     QCOMPARE(valuesOf(out, "repeat"), QStringList{""});
+}
+
+// Where each line of the description starts, in the form's viewport.
+QList<QRectF> noteLines(CalendarNotesEdit *notes)
+{
+    QList<QRectF> lines;
+    for (QTextBlock block = notes->document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.layout() && block.layout()->lineCount() > 0)
+            lines << block.layout()->lineAt(0).naturalTextRect();
+    }
+    return lines;
+}
+
+void TestEdit::notesStartAtThePagesSide()
+{
+    // An Arabic line and an English one; the page's direction changes while shown.
+    CCalendarUIDetailEdit form;
+    form.setLayoutDirection(Qt::RightToLeft);
+    form.SetRecordContent(makeRecord(
+        2, {field("title", {"Review"}), field("starttime", {"20100615T120000Z"}),
+            field("endtime", {"20100615T130000Z"}),
+            field("summary", {QString::fromUtf8("\u0627\u062c\u062a\u0645\u0627\u0639\nParking behind the building.")})}));
+    form.resize(500, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    CalendarNotesEdit *notes = A::summary(&form);
+    for (const bool rightToLeft : {true, false}) {
+        if (!rightToLeft)
+            form.setLayoutDirection(Qt::LeftToRight);
+        QCoreApplication::processEvents();
+        const QList<QRectF> lines = noteLines(notes);
+        QCOMPARE(lines.size(), 2);
+        const qreal width = notes->viewport()->width();
+        for (const QRectF &line : lines) {
+            QVERIFY2(rightToLeft ? line.right() > width - 20 && line.left() > 20 : line.left() < 20,
+                     qPrintable(QStringLiteral("%1 to %2 of %3").arg(line.left()).arg(line.right()).arg(width)));
+        }
+    }
+    // Only where the lines start changed, not the text.
+    QCOMPARE(A::summary(&form)->text(),
+             QString::fromUtf8("\u0627\u062c\u062a\u0645\u0627\u0639\nParking behind the building."));
 }
 
 void TestEdit::textsArePlain()
