@@ -27,7 +27,7 @@ bool CCalendarExportFile::open(QString &error)
 {
     const QString path = m_file.fileName();
     if (QFileInfo(path).isDir() || !m_file.open(QIODevice::WriteOnly)) {
-        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE").arg(path, m_file.errorString());
+        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE").arg(CCalendarImportReport::ShownPath(path), m_file.errorString());
         return false;
     }
     m_buffer = m_format == Vcs ? m_vcs.header() : m_ics.header();
@@ -67,7 +67,8 @@ bool CCalendarExportFile::commit(QString &error)
 {
     m_buffer.append(m_format == Vcs ? m_vcs.footer() : m_ics.footer());
     if (!flush() || !m_file.commit()) {
-        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE").arg(m_file.fileName(), m_file.errorString());
+        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE")
+                    .arg(CCalendarImportReport::ShownPath(m_file.fileName()), m_file.errorString());
         m_file.cancelWriting();
         return false;
     }

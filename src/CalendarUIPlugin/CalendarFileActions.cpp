@@ -278,12 +278,12 @@ void CCalendarFileActions::finishExport()
     if (m_nDone < m_nTotal) {
         // Cancelled: the target stays as it was.
         m_exportFile->cancel();
-        line = CalendarTr("IDS_ICAL_EXPORT_CANCELLED").arg(QDir::toNativeSeparators(m_exportPath));
+        line = CalendarTr("IDS_ICAL_EXPORT_CANCELLED").arg(CCalendarImportReport::ShownPath(m_exportPath));
     } else if (!m_exportFile->commit(line)) {
         CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_EXPORT_TITLE"), line,
                                  QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
     } else {
-        line = CalendarTr("IDS_ICAL_EXPORTED").arg(m_exportFile->written()).arg(QDir::toNativeSeparators(m_exportPath));
+        line = CalendarTr("IDS_ICAL_EXPORTED").arg(m_exportFile->written()).arg(CCalendarImportReport::ShownPath(m_exportPath));
     }
     m_exportFile.reset();
     showStatus(line);

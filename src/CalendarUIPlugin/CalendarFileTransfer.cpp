@@ -4,7 +4,6 @@
 #include "CalendarRecordFields.h"
 #include "CalendarUILogic.h"
 
-#include <QDir>
 
 #include <vector>
 
@@ -81,7 +80,7 @@ bool CCalendarFileTransfer::ExportRecords(const QList<CalendarRecord> &records, 
         file.add(r);
     if (!file.commit(message))
         return false;
-    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(QDir::toNativeSeparators(path));
+    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(CCalendarImportReport::ShownPath(path));
     return true;
 }
 
@@ -101,7 +100,7 @@ bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile
         return false;
     if (leftOut)
         *leftOut = file.leftOut();
-    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(QDir::toNativeSeparators(path));
+    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(CCalendarImportReport::ShownPath(path));
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "CalendarLog.h"
 #include "CalendarVcsReader.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -153,7 +152,7 @@ CCalendarICalImporter::CCalendarICalImporter(const CalendarImportOptions &option
 
 bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = CCalendarImportReport::ShownPath(path);
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         m_report.setFileError(tr("IDS_ICAL_ERR_READ").arg(name, file.errorString()));

@@ -4,11 +4,24 @@
 #include "CalendarRecordFields.h"
 #include "Change.h"
 
+#include <QDir>
+#include <QGuiApplication>
+
 QString CCalendarImportReport::Item::shownStart() const
 {
     if (!start.isEmpty() || startText.isEmpty())
         return start;
     return CalendarRecordFields::ShownStart(startText, allDay);
+}
+
+QString CCalendarImportReport::ShownPath(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
+        return shown;
+    // Left-to-right embedding: a leading slash would otherwise take the
+    // direction of the Arabic word before it and land after the path's name.
+    return QChar(0x202A) + shown + QChar(0x202C);
 }
 
 void CCalendarImportReport::setFileError(const QString &message)

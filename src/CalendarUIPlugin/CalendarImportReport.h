@@ -26,6 +26,11 @@ public:
         QString shownStart() const;
     };
 
+    // A file's path as messages name it: the system's separators, and in a
+    // right-to-left page kept left to right, so that its slashes stay where
+    // they belong among the message's words.
+    static QString ShownPath(const QString &path);
+
     void setFileError(const QString &message);
     bool hasFileError() const { return !m_fileError.isEmpty(); }
     QString fileError() const { return m_fileError; }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QGlyphRun>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -73,8 +75,8 @@ private slots:
     void exportThenImport();
     void cancelledImportKeepsWhatWasAdded();
     void importIntoAFullCalendar();
-    void reportReadsFromTheLanguagesSide_data();
-    void reportReadsFromTheLanguagesSide();
+    void textsReadFromTheLanguagesSide_data();
+    void textsReadFromTheLanguagesSide();
 };
 
 void TestScenarioCalendarFiles::exportThenImport()
@@ -234,7 +236,7 @@ void TestScenarioCalendarFiles::importIntoAFullCalendar()
     CCalendarFileActions::SetFileChooser({});
 }
 
-void TestScenarioCalendarFiles::reportReadsFromTheLanguagesSide_data()
+void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("fromTheRight");
@@ -242,13 +244,42 @@ void TestScenarioCalendarFiles::reportReadsFromTheLanguagesSide_data()
     QTest::newRow("ar") << QStringLiteral("ar") << true;
 }
 
-void TestScenarioCalendarFiles::reportReadsFromTheLanguagesSide()
+void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide()
 {
     QFETCH(QString, language);
     QFETCH(bool, fromTheRight);
     ScenarioHost host;
     QVERIFY(host.start(5, language));
     QTemporaryDir dir;
+
+    // The status line names the exported file with its slashes in place: the
+    // path's first slash is drawn left of the letter after it.
+    const QString exported = dir.filePath(QStringLiteral("phone.ics"));
+    CCalendarFileActions::SetFileChooser([exported](bool, QString *) { return exported; });
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarExport")));
+    QVERIFY(host.settle());
+    auto *window = qobject_cast<QMainWindow *>(host.window());
+    QVERIFY(window);
+    const QString line = window->statusBar()->currentMessage();
+    const int slash = int(line.indexOf(QDir::toNativeSeparators(exported)));
+    QVERIFY2(slash >= 0, qPrintable(line));
+    QTextLayout layout(line, window->statusBar()->font());
+    QTextOption option;
+    option.setTextDirection(window->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine shown = layout.createLine();
+    layout.endLayout();
+    auto leftOf = [&shown](int at) {
+        const QList<QGlyphRun> runs = shown.glyphRuns(at, 1);
+        return runs.isEmpty() ? -1.0 : runs.first().boundingRect().left();
+    };
+    QVERIFY2(leftOf(slash) >= 0 && leftOf(slash) < leftOf(slash + 1),
+             qPrintable(QStringLiteral("%1: '/' at %2, the letter after it at %3")
+                            .arg(line)
+                            .arg(leftOf(slash))
+                            .arg(leftOf(slash + 1))));
+
     const QString path = dir.filePath(QStringLiteral("one.ics"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
