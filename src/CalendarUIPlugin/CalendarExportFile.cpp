@@ -27,7 +27,8 @@ bool CCalendarExportFile::open(QString &error)
 {
     const QString path = m_file.fileName();
     if (QFileInfo(path).isDir() || !m_file.open(QIODevice::WriteOnly)) {
-        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE").arg(CCalendarImportReport::ShownPath(path), m_file.errorString());
+        error = CCalendarImportReport::tr("IDS_ICAL_ERR_WRITE")
+                    .arg(CCalendarImportReport::ShownPath(path), m_file.errorString());
         return false;
     }
     m_buffer = m_format == Vcs ? m_vcs.header() : m_ics.header();

@@ -283,7 +283,9 @@ void CCalendarFileActions::finishExport()
         CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_EXPORT_TITLE"), line,
                                  QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
     } else {
-        line = CalendarTr("IDS_ICAL_EXPORTED").arg(m_exportFile->written()).arg(CCalendarImportReport::ShownPath(m_exportPath));
+        line = CalendarTr("IDS_ICAL_EXPORTED")
+                   .arg(m_exportFile->written())
+                   .arg(CCalendarImportReport::ShownPath(m_exportPath));
     }
     m_exportFile.reset();
     showStatus(line);

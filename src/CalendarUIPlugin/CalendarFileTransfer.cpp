@@ -4,12 +4,19 @@
 #include "CalendarRecordFields.h"
 #include "CalendarUILogic.h"
 
-
 #include <vector>
 
 namespace {
 constexpr int kTransactionBatch = 200; // as the worker's add: a crash loses at most one batch
+
+// The line that tells an export's end.
+QString exportedLine(const CCalendarExportFile &file, const QString &path)
+{
+    return CCalendarImportReport::tr("IDS_ICAL_EXPORTED")
+        .arg(file.written())
+        .arg(CCalendarImportReport::ShownPath(path));
 }
+} // namespace
 
 bool CCalendarFileTransfer::ReadAll(QList<CalendarRecord> &records)
 {
@@ -80,7 +87,7 @@ bool CCalendarFileTransfer::ExportRecords(const QList<CalendarRecord> &records, 
         file.add(r);
     if (!file.commit(message))
         return false;
-    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(CCalendarImportReport::ShownPath(path));
+    message = exportedLine(file, path);
     return true;
 }
 
@@ -100,7 +107,7 @@ bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile
         return false;
     if (leftOut)
         *leftOut = file.leftOut();
-    message = CCalendarImportReport::tr("IDS_ICAL_EXPORTED").arg(file.written()).arg(CCalendarImportReport::ShownPath(path));
+    message = exportedLine(file, path);
     return true;
 }
 

@@ -536,60 +536,59 @@ public:
         // 1.3 MB, which covers a burst scattered over a phone of 250,000 ids.
         m_flat = range <= 8 * qint64(iids.size()) + (1 << 18);
         m_low = *low;
-        if (m_flat) {
-            m_position.assign(size_t(range), -1);
-            m_state.assign(size_t(range), 0);
-        }
+        if (m_flat)
+            m_table.assign(size_t(range), Entry());
         for (int i = 0; i < iids.size(); ++i) {
-            const int iid = iids.at(i);
-            if (m_flat) {
-                int &position = m_position[size_t(qint64(iid) - m_low)];
-                m_distinct += position < 0 ? 1 : 0;
-                position = i;
-            } else {
-                m_hash.insert(iid, i);
-            }
+            Entry &entry = m_flat ? m_table[size_t(qint64(iids.at(i)) - m_low)] : m_hash[iids.at(i)];
+            m_distinct += entry.position < 0 ? 1 : 0;
+            entry.position = i;
         }
-        if (!m_flat)
-            m_distinct = int(m_hash.size());
     }
     int distinct() const { return m_distinct; }
     int metCount() const { return m_met; }
-    // The position of iid's last mention, or -1 when it is not wanted.
-    int position(int iid) const
+    // The first time a wanted iid's row is met: the position of its last
+    // mention; -1 otherwise.
+    int meet(int iid)
+    {
+        Entry *entry = advance(iid, 0, 1);
+        if (!entry)
+            return -1;
+        ++m_met;
+        return entry->position;
+    }
+    // True once for each iid whose row was met.
+    bool takeStored(int iid) { return advance(iid, 1, 2) != nullptr; }
+
+private:
+    struct Entry
+    {
+        int position = -1; // of the last mention; -1: not wanted
+        char state = 0;    // 0: row not met, 1: row met, 2: stored record taken
+    };
+    Entry *find(int iid)
     {
         if (m_flat) {
             const qint64 at = qint64(iid) - m_low;
-            return at >= 0 && at < qint64(m_position.size()) ? m_position[size_t(at)] : -1;
+            return at >= 0 && at < qint64(m_table.size()) ? &m_table[size_t(at)] : nullptr;
         }
-        return m_hash.value(iid, -1);
+        const auto it = m_hash.find(iid);
+        return it == m_hash.end() ? nullptr : &it.value();
     }
-    // True the first time a wanted iid's row is met.
-    bool meet(int iid) { return advance(iid, 0, 1); }
-    // True once for each iid whose row was met.
-    bool takeStored(int iid) { return advance(iid, 1, 2); }
-
-private:
-    bool advance(int iid, char from, char to)
+    Entry *advance(int iid, char from, char to)
     {
-        if (position(iid) < 0)
-            return false;
-        char &state = m_flat ? m_state[size_t(qint64(iid) - m_low)] : m_hashState[iid];
-        if (state != from)
-            return false;
-        state = to;
-        m_met += to == 1 ? 1 : 0;
-        return true;
+        Entry *entry = find(iid);
+        if (!entry || entry->position < 0 || entry->state != from)
+            return nullptr;
+        entry->state = to;
+        return entry;
     }
 
     bool m_flat = true;
     qint64 m_low = 0;
     int m_distinct = 0;
     int m_met = 0;
-    std::vector<int> m_position;
-    std::vector<char> m_state;
-    QHash<int, int> m_hash;
-    QHash<int, char> m_hashState;
+    std::vector<Entry> m_table;
+    QHash<int, Entry> m_hash;
 };
 } // namespace
 
@@ -615,8 +614,8 @@ void CalendarListModel::DeleteRecords(const QList<int> &iids)
             const qint64 id = rowIid(row);
             if (id == kNoIid)
                 continue;
-            const int position = wanted.position(int(id));
-            if (position < 0 || !wanted.meet(int(id)))
+            const int position = wanted.meet(int(id));
+            if (position < 0)
                 continue;
             rows.append(row);
             if (position > lastPos) {

@@ -235,10 +235,9 @@ void TestEdit::notesStartAtThePagesSide()
     // An Arabic line and an English one; the page's direction changes while shown.
     CCalendarUIDetailEdit form;
     form.setLayoutDirection(Qt::RightToLeft);
-    form.SetRecordContent(makeRecord(
-        2, {field("title", {"Review"}), field("starttime", {"20100615T120000Z"}),
-            field("endtime", {"20100615T130000Z"}),
-            field("summary", {QString::fromUtf8("\u0627\u062c\u062a\u0645\u0627\u0639\nParking behind the building.")})}));
+    const QString note = QString::fromUtf8("\u0627\u062c\u062a\u0645\u0627\u0639\nParking behind the building.");
+    form.SetRecordContent(makeRecord(2, {field("title", {"Review"}), field("starttime", {"20100615T120000Z"}),
+                                         field("endtime", {"20100615T130000Z"}), field("summary", {note})}));
     form.resize(500, 600);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -256,8 +255,7 @@ void TestEdit::notesStartAtThePagesSide()
         }
     }
     // Only where the lines start changed, not the text.
-    QCOMPARE(A::summary(&form)->text(),
-             QString::fromUtf8("\u0627\u062c\u062a\u0645\u0627\u0639\nParking behind the building."));
+    QCOMPARE(A::summary(&form)->text(), note);
 }
 
 void TestEdit::textsArePlain()
