@@ -39,6 +39,21 @@ QString vevent(const QString &title, const QString &start, const QString &extra 
         .arg(title, start, extra);
 }
 
+// The report that ends an import, once it is up; nullptr when none came in time.
+QDialog *waitForReport(const ScenarioHost &host, int timeoutMs = 5000)
+{
+    QDialog *report = nullptr;
+    QTest::qWaitFor(
+        [&] { return (report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr; },
+        timeoutMs);
+    return report;
+}
+
+QPlainTextEdit *reportText(const QDialog *report)
+{
+    return report->findChild<QPlainTextEdit *>(QStringLiteral("CalendarUIPlugin_ImportReportText"));
+}
+
 // Answers the account question as a user would: picks the row with the keys, then Enter.
 void answerAccountQuestion(int downPresses)
 {
@@ -64,6 +79,16 @@ void answerAccountQuestion(int downPresses)
         }
     });
     timer->start();
+}
+
+// Presses Import, picks the account downPresses rows down, and waits for
+// the report that ends the import; nullptr when it did not come up.
+QDialog *importAndWaitForReport(ScenarioHost &host, int downPresses)
+{
+    answerAccountQuestion(downPresses);
+    if (!host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")))
+        return nullptr;
+    return waitForReport(host);
 }
 
 } // namespace
@@ -115,11 +140,9 @@ void TestScenarioCalendarFiles::exportThenImport()
                            vevent(QStringLiteral("Review"), QStringLiteral("20250616T080000Z"), reminders)}));
     file.close();
     // The phone's accounts: Phone, user@example.com;Exchange, Work; two down picks Work.
-    answerAccountQuestion(2);
-    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
-    QDialog *report = nullptr;
-    QTRY_VERIFY((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr);
-    auto *text = report->findChild<QPlainTextEdit *>(QStringLiteral("CalendarUIPlugin_ImportReportText"));
+    QDialog *report = importAndWaitForReport(host, 2);
+    QVERIFY(report);
+    QPlainTextEdit *text = reportText(report);
     QVERIFY(text);
     const QString expected = QStringLiteral("Added: 2\nAdded approximately: 1\n"
                                             "  Review (2025-06-16 10:00): 6 reminders, the phone keeps 5\n"
@@ -175,11 +198,10 @@ void TestScenarioCalendarFiles::cancelledImportKeepsWhatWasAdded()
     // Some entries are on the phone, not all: then Cancel.
     QTRY_VERIFY(SimPhone_RecordCount() > 5);
     QVERIFY(host.cancelProgress());
-    QDialog *report = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr,
-                             30000);
+    QDialog *report = waitForReport(host, 30000);
+    QVERIFY(report);
     SimPhone_SetLatencyMicros(0);
-    const QString text = report->findChild<QPlainTextEdit *>()->toPlainText();
+    const QString text = reportText(report)->toPlainText();
     const int added = ScenarioHost::store().size() - 5;
     QVERIFY2(added > 0 && added < 400, qPrintable(text));
     QVERIFY2(text.startsWith(QStringLiteral("Added: %1\n").arg(added)), qPrintable(text));
@@ -212,11 +234,9 @@ void TestScenarioCalendarFiles::importIntoAFullCalendar()
     file.close();
     CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
     SimPhone_ResetCallCounts();
-    answerAccountQuestion(0);
-    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
-    QDialog *report = nullptr;
-    QTRY_VERIFY((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr);
-    const QString text = report->findChild<QPlainTextEdit *>()->toPlainText();
+    QDialog *report = importAndWaitForReport(host, 0);
+    QVERIFY(report);
+    const QString text = reportText(report)->toPlainText();
     const auto shownAt = [](int hour) {
         return QDateTime(QDate(2025, 7, 1), QTime(hour, 0), Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     };
@@ -286,11 +306,9 @@ void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide()
     file.write(calendarOf({vevent(QStringLiteral("Dentist"), QStringLiteral("20250615T080000Z"))}));
     file.close();
     CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
-    answerAccountQuestion(0);
-    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
-    QDialog *report = nullptr;
-    QTRY_VERIFY((report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr);
-    auto *text = report->findChild<QPlainTextEdit *>(QStringLiteral("CalendarUIPlugin_ImportReportText"));
+    QDialog *report = importAndWaitForReport(host, 0);
+    QVERIFY(report);
+    QPlainTextEdit *text = reportText(report);
     QVERIFY(text);
     QVERIFY(QTest::qWaitForWindowExposed(report));
     // Every line starts at the side its language reads from.
