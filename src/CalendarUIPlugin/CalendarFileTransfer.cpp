@@ -1,13 +1,20 @@
 #include "CalendarFileTransfer.h"
 
+#include "CalendarHandOver.h"
 #include "CalendarICalImporter.h"
 #include "CalendarRecordFields.h"
 #include "CalendarUILogic.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
-constexpr int kTransactionBatch = 200; // as the worker's add: a crash loses at most one batch
+// Entries go between the phone's side and the file's side in batches, a few
+// queued at most: each side waits for the other only when it is that far ahead.
+// An imported batch is added in one transaction, as the worker's add: a crash
+// loses at most one batch.
+constexpr std::size_t kBatch = 200;
+constexpr std::size_t kQueuedBatches = 8;
 
 // The line that tells an export's end.
 QString exportedLine(const CCalendarExportFile &file, const QString &path)
@@ -97,8 +104,31 @@ bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile
     CCalendarExportFile file(path, format);
     if (!file.open(message))
         return false;
-    // Each entry is written as it is read: the phone's calendar is never held whole.
-    if (!ReadEach([&file](CalendarRecord &record) { file.add(record); })) {
+    // The phone is read on this thread while another writes out what was read
+    // before; the phone's calendar is never held whole.
+    CCalendarHandOver<std::vector<CalendarRecord>> queue(kQueuedBatches);
+    bool read = false;
+    const auto readPhone = [&] {
+        std::vector<CalendarRecord> batch;
+        read = ReadEach([&](CalendarRecord &record) {
+            if (batch.capacity() == 0)
+                batch.reserve(kBatch);
+            batch.push_back(std::move(record));
+            if (batch.size() >= kBatch)
+                queue.push(std::exchange(batch, {}));
+        });
+        if (read && !batch.empty())
+            queue.push(std::move(batch));
+    };
+    const auto writeFile = [&] {
+        std::vector<CalendarRecord> batch;
+        while (queue.pop(batch)) {
+            for (const CalendarRecord &record : batch)
+                file.add(record);
+        }
+    };
+    CalendarHandOverBeside(queue, true, readPhone, writeFile);
+    if (!read) {
         file.cancel();
         message = CCalendarImportReport::tr("IDS_ICAL_ERR_NO_PHONE");
         return false;
@@ -120,63 +150,70 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
     }
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     CCalendarICalImporter importer(options);
-    // Entries are read a batch ahead and added in one transaction: reading and
-    // adding each in turn would keep evicting the other from the caches.
+    // The file is parsed on a thread of its own while this one adds what was
+    // parsed before to the phone. The parser's report is its own until it is
+    // done; what the phone says is kept here and merged in file order after.
     struct Pending
     {
         CalendarRecord record;
         CCalendarImportReport::Item item;
         int skippedBefore; // where a refusal goes in the report's list, in file order
     };
-    std::vector<Pending> batch;
-    batch.reserve(kTransactionBatch);
+    CCalendarHandOver<std::vector<Pending>> queue(kQueuedBatches);
+    const auto parseFile = [&] {
+        std::vector<Pending> batch;
+        importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
+            if (batch.capacity() == 0)
+                batch.reserve(kBatch);
+            batch.push_back({record, item, importer.report().skippedCount()});
+            return batch.size() < kBatch || queue.push(std::exchange(batch, {}));
+        });
+        if (!batch.empty())
+            queue.push(std::move(batch));
+    };
+
+    CCalendarImportReport added; // the added entries, in file order
+    QList<QPair<int, CCalendarImportReport::Item>> refused; // with their place among the skipped
     // Once the phone's calendar is full every further add would be refused:
     // the phone is not called again, and the rest is listed for that reason.
     bool full = false;
     int fullCount = 0;
-    auto skippedAsFull = [&](const CCalendarImportReport::Item &item) {
-        CCalendarImportReport::Item skipped = item;
-        skipped.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_FULL")};
-        ++fullCount;
-        return skipped;
-    };
-    auto addBatch = [&] {
-        if (batch.empty())
-            return;
-        KOVA_CalSrv_BeginTransaction(0);
-        int refusedHere = 0;
-        for (Pending &p : batch) {
-            int rc = KOVA_ERR_STORE_FULL;
-            int newId = -1;
+    const auto addToPhone = [&] {
+        std::vector<Pending> batch;
+        while (queue.pop(batch)) {
             if (!full)
-                rc = logic->AddRecord(0, p.record.details, newId);
-            // Given back at once, while the phone's own allocations can reuse it.
-            p.record = CalendarRecord();
-            if (rc == 0) {
-                importer.report().addAdded(p.item);
-                continue;
+                KOVA_CalSrv_BeginTransaction(0);
+            const bool open = !full;
+            for (Pending &p : batch) {
+                int rc = KOVA_ERR_STORE_FULL;
+                int newId = -1;
+                if (!full)
+                    rc = logic->AddRecord(0, p.record.details, newId);
+                // Given back at once, while the phone's own allocations can reuse it.
+                p.record = CalendarRecord();
+                if (rc == 0) {
+                    added.addAdded(p.item);
+                    continue;
+                }
+                full = full || rc == KOVA_ERR_STORE_FULL;
+                fullCount += full ? 1 : 0;
+                p.item.reasons =
+                    QStringList{CCalendarImportReport::tr(full ? "IDS_ICAL_WHY_FULL" : "IDS_ICAL_WHY_REFUSED")};
+                refused.append({p.skippedBefore + int(refused.size()), p.item});
             }
-            full = full || rc == KOVA_ERR_STORE_FULL;
-            CCalendarImportReport::Item refused = full ? skippedAsFull(p.item) : p.item;
-            if (!full)
-                refused.reasons = QStringList{CCalendarImportReport::tr("IDS_ICAL_WHY_REFUSED")};
-            importer.report().insertSkipped(p.skippedBefore + refusedHere++, refused);
+            if (open)
+                CCalendarUILogic::EndTransaction(0);
         }
-        CCalendarUILogic::EndTransaction(0);
-        batch.clear();
     };
-    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
-        if (full) {
-            importer.report().addSkipped(skippedAsFull(item));
-            return true;
-        }
-        batch.push_back({record, item, importer.report().skippedCount()});
-        if (int(batch.size()) >= kTransactionBatch)
-            addBatch();
-        return true;
-    });
-    addBatch();
-    if (fullCount > 0)
-        importer.report().addNote(CCalendarImportReport::tr("IDS_ICAL_NOTE_FULL").arg(fullCount));
+    CalendarHandOverBeside(queue, false, parseFile, addToPhone);
+
     report = importer.report();
+    for (const CCalendarImportReport::Item &item : added.approximate())
+        report.addAdded(item);
+    for (int i = added.approximateCount(); i < added.addedCount(); ++i)
+        report.addAdded(CCalendarImportReport::Item());
+    for (const auto &[position, item] : std::as_const(refused))
+        report.insertSkipped(position, item);
+    if (fullCount > 0)
+        report.addNote(CCalendarImportReport::tr("IDS_ICAL_NOTE_FULL").arg(fullCount));
 }

@@ -278,6 +278,63 @@ private slots:
         QCOMPARE(SimPhone_RecordCount(), records);
     }
 
+    // The same across many batches of adds: refusals, entries the file lacks
+    // a start for and the full calendar's rest, each where it stands in the file.
+    void refusalsInLaterBatchesKeepTheirPlace()
+    {
+        constexpr int kEntries = 700;
+        constexpr int kCapacity = 600; // with the entry already there
+        QStringList lines, titles;
+        int noStart = 0;
+        for (int i = 0; i < kEntries; ++i) {
+            const QString title = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0'));
+            titles << title;
+            const bool startless = i % 97 == 5;
+            noStart += startless ? 1 : 0;
+            lines += vevent(title, startless ? QStringList{kEnd} : QStringList{QStringLiteral("DTSTART:20250701T080000Z"), kEnd});
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("many.ics"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ics(lines));
+        f.close();
+        SimPhone_SetCapacity(kCapacity, 0);
+        SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", 250, KOVA_ERR_STORE);
+        SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", 180, KOVA_ERR_STORE);
+
+        CCalendarImportReport result;
+        CCalendarFileTransfer::ImportFile(path, QString(), result);
+        QList<CalendarRecord> onPhone;
+        QVERIFY(CCalendarFileTransfer::ReadAll(onPhone));
+        QCOMPARE(onPhone.size(), kCapacity);
+        QCOMPARE(result.addedCount(), kCapacity - 1);
+        QSet<QString> added;
+        for (const CalendarRecord &r : std::as_const(onPhone))
+            added.insert(fieldMap(r).value(QStringLiteral("title")).value(0));
+        QStringList expected; // every entry not on the phone, in file order
+        for (const QString &title : std::as_const(titles)) {
+            if (!added.contains(title))
+                expected << title;
+        }
+        QStringList skipped;
+        QMap<QString, int> reasons;
+        int lastAdded = -1, firstFull = kEntries;
+        for (const CCalendarImportReport::Item &item : result.skipped()) {
+            skipped << item.title;
+            reasons[item.reasons.join(QLatin1Char(';'))]++;
+            if (item.reasons.join(QString()).contains(QLatin1String("full")))
+                firstFull = qMin(firstFull, int(titles.indexOf(item.title)));
+        }
+        for (int i = 0; i < kEntries; ++i)
+            lastAdded = added.contains(titles.at(i)) ? i : lastAdded;
+        QCOMPARE(skipped, expected);
+        QCOMPARE(reasons.value(QStringLiteral("no start time")), noStart);
+        QCOMPARE(reasons.value(QStringLiteral("the phone did not accept it")), 2);
+        QCOMPARE(reasons.value(QStringLiteral("the phone's calendar is full")), kEntries - noStart - 2 - (kCapacity - 1));
+        QVERIFY2(firstFull > lastAdded, "nothing is added once the calendar is full");
+    }
+
     // A file much larger than one read: lines and folds across the reads, and
     // one line longer than a read.
     void largeFileReadInPieces_data()

@@ -1,0 +1,104 @@
+#pragma once
+
+// Batches handed from one thread to another, at most a few at a time: the
+// phone is read (or a file parsed) while the other side is still busy with
+// what came before, and neither side ever holds the whole calendar.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+template <typename T>
+class CCalendarHandOver
+{
+public:
+    explicit CCalendarHandOver(std::size_t capacity) : m_capacity(capacity ? capacity : 1) {}
+
+    // Waits while the queue is full; false once the taker has stopped.
+    bool push(T value)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || m_items.size() < m_capacity; });
+        if (m_stopped)
+            return false;
+        m_items.push_back(std::move(value));
+        m_changed.notify_all();
+        return true;
+    }
+
+    // Waits for the next batch; false when the giver has closed and all is taken.
+    bool pop(T &value)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_closed || m_stopped || !m_items.empty(); });
+        if (m_items.empty() || m_stopped)
+            return false;
+        value = std::move(m_items.front());
+        m_items.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+    // The giver has no more.
+    void close()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+
+    // No limit: for one side run after the other.
+    void unbound()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_capacity = std::numeric_limits<std::size_t>::max();
+    }
+
+    // The taker wants no more: a waiting push returns false, what is queued is dropped.
+    void stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopped = true;
+        m_items.clear();
+        m_changed.notify_all();
+    }
+
+private:
+    std::size_t m_capacity;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<T> m_items;
+    bool m_closed = false;
+    bool m_stopped = false;
+};
+
+// Runs give and take at the same time, the one named by besideTakes on a
+// thread of its own; the queue is closed when give returns. When no thread
+// can be started they run one after the other, the queue then unbounded.
+template <typename T, typename Give, typename Take>
+void CalendarHandOverBeside(CCalendarHandOver<T> &queue, bool besideTakes, Give give, Take take)
+{
+    const auto giveAll = [&] {
+        give();
+        queue.close();
+    };
+    std::thread beside;
+    try {
+        beside = besideTakes ? std::thread(take) : std::thread(giveAll);
+    } catch (const std::system_error &) {
+        queue.unbound();
+        giveAll();
+        take();
+        return;
+    }
+    if (besideTakes)
+        giveAll();
+    else
+        take();
+    beside.join();
+}
