@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <utility>
+
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
 #endif
@@ -53,9 +55,57 @@ bool CCalendarExportFile::flush()
     return !m_failed;
 }
 
+CCalendarExportFile::Entry::Entry(Entry &&other) noexcept
+    : record(std::move(other.record)), event(std::exchange(other.event, nullptr))
+{
+}
+
+CCalendarExportFile::Entry &CCalendarExportFile::Entry::operator=(Entry &&other) noexcept
+{
+    if (this != &other) {
+        if (event)
+            icalcomponent_free(event);
+        record = std::move(other.record);
+        event = std::exchange(other.event, nullptr);
+    }
+    return *this;
+}
+
+CCalendarExportFile::Entry::~Entry()
+{
+    if (event)
+        icalcomponent_free(event);
+}
+
+CCalendarExportFile::Entry CCalendarExportFile::prepare(CalendarRecord &record) const
+{
+    Entry entry;
+    if (m_format == Vcs)
+        entry.record = std::move(record);
+    else
+        entry.event = m_ics.buildEvent(record);
+    return entry;
+}
+
+void CCalendarExportFile::add(Entry &entry)
+{
+    bool ok = false;
+    if (m_format == Vcs) {
+        ok = m_vcs.appendRecord(entry.record, m_buffer);
+    } else if (entry.event) {
+        CCalendarICalExporter::AppendEvent(entry.event, m_buffer);
+        ok = true;
+    }
+    count(ok);
+}
+
 void CCalendarExportFile::add(const CalendarRecord &record)
 {
-    const bool ok = m_format == Vcs ? m_vcs.appendRecord(record, m_buffer) : m_ics.appendRecord(record, m_buffer);
+    count(m_format == Vcs ? m_vcs.appendRecord(record, m_buffer) : m_ics.appendRecord(record, m_buffer));
+}
+
+void CCalendarExportFile::count(bool ok)
+{
     if (ok)
         ++m_written;
     else

@@ -23,7 +23,28 @@ public:
 
     CCalendarExportFile(const QString &path, Format format);
 
+    // An entry made ready for the file. prepare() and add() may run on two
+    // threads, each on one: the reading side prepares while the file's side
+    // writes what was prepared before.
+    class Entry
+    {
+    public:
+        Entry() = default;
+        Entry(Entry &&other) noexcept;
+        Entry &operator=(Entry &&other) noexcept;
+        Entry(const Entry &) = delete;
+        Entry &operator=(const Entry &) = delete;
+        ~Entry();
+
+    private:
+        friend class CCalendarExportFile;
+        CalendarRecord record; // vCalendar: written as it is
+        icalcomponent *event = nullptr; // iCalendar: built; null without a readable start
+    };
+
     bool open(QString &error);
+    Entry prepare(CalendarRecord &record) const;
+    void add(Entry &entry);
     void add(const CalendarRecord &record);
     // Completes the file; false (the target unchanged) when it cannot be written.
     bool commit(QString &error);
@@ -36,6 +57,8 @@ public:
 
 private:
     bool flush();
+    // One entry appended (or left out); the buffer goes to the file when full.
+    void count(bool ok);
 
     QSaveFile m_file;
     Format m_format;

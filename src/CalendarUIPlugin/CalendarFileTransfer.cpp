@@ -16,6 +16,20 @@ namespace {
 constexpr std::size_t kBatch = 200;
 constexpr std::size_t kQueuedBatches = 8;
 
+// The next batch to fill: one the other side is done with, its entries freed
+// here where they were made, or a new one.
+template <typename T>
+void nextBatch(CCalendarHandOver<std::vector<T>> &queue, std::vector<T> &batch)
+{
+    std::vector<T> spent;
+    while (queue.takeBack(spent)) {
+        spent.clear();
+        if (batch.capacity() < kBatch)
+            batch.swap(spent);
+    }
+    batch.reserve(kBatch);
+}
+
 // The line that tells an export's end.
 QString exportedLine(const CCalendarExportFile &file, const QString &path)
 {
@@ -104,16 +118,16 @@ bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile
     CCalendarExportFile file(path, format);
     if (!file.open(message))
         return false;
-    // The phone is read on this thread while another writes out what was read
-    // before; the phone's calendar is never held whole.
-    CCalendarHandOver<std::vector<CalendarRecord>> queue(kQueuedBatches);
+    // The phone is read and its entries built on this thread while another
+    // writes out what was built before; the phone's calendar is never held whole.
+    CCalendarHandOver<std::vector<CCalendarExportFile::Entry>> queue(kQueuedBatches);
     bool read = false;
     const auto readPhone = [&] {
-        std::vector<CalendarRecord> batch;
+        std::vector<CCalendarExportFile::Entry> batch;
         read = ReadEach([&](CalendarRecord &record) {
-            if (batch.capacity() == 0)
-                batch.reserve(kBatch);
-            batch.push_back(std::move(record));
+            if (batch.empty())
+                nextBatch(queue, batch);
+            batch.push_back(file.prepare(record));
             if (batch.size() >= kBatch)
                 queue.push(std::exchange(batch, {}));
         });
@@ -121,10 +135,11 @@ bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile
             queue.push(std::move(batch));
     };
     const auto writeFile = [&] {
-        std::vector<CalendarRecord> batch;
+        std::vector<CCalendarExportFile::Entry> batch;
         while (queue.pop(batch)) {
-            for (const CalendarRecord &record : batch)
-                file.add(record);
+            for (CCalendarExportFile::Entry &entry : batch)
+                file.add(entry);
+            queue.giveBack(std::move(batch));
         }
     };
     CalendarHandOverBeside(queue, true, readPhone, writeFile);
@@ -163,8 +178,8 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
     const auto parseFile = [&] {
         std::vector<Pending> batch;
         importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
-            if (batch.capacity() == 0)
-                batch.reserve(kBatch);
+            if (batch.empty())
+                nextBatch(queue, batch);
             batch.push_back({record, item, importer.report().skippedCount()});
             return batch.size() < kBatch || queue.push(std::exchange(batch, {}));
         });
@@ -189,8 +204,6 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
                 int newId = -1;
                 if (!full)
                     rc = logic->AddRecord(0, p.record.details, newId);
-                // Given back at once, while the phone's own allocations can reuse it.
-                p.record = CalendarRecord();
                 if (rc == 0) {
                     added.addAdded(p.item);
                     continue;
@@ -203,6 +216,7 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
             }
             if (open)
                 CCalendarUILogic::EndTransaction(0);
+            queue.giveBack(std::move(batch));
         }
     };
     CalendarHandOverBeside(queue, false, parseFile, addToPhone);

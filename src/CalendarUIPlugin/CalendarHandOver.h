@@ -44,6 +44,26 @@ public:
         return true;
     }
 
+    // A batch the taker is done with goes back to the giver, so that its
+    // memory is given back to the allocator by the thread that took it:
+    // freeing on another thread contends with the giver's allocations.
+    void giveBack(T value)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_spent.push_back(std::move(value));
+    }
+
+    // The taker's next spent batch, without waiting; false when there is none.
+    bool takeBack(T &value)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_spent.empty())
+            return false;
+        value = std::move(m_spent.front());
+        m_spent.pop_front();
+        return true;
+    }
+
     // The giver has no more.
     void close()
     {
@@ -73,6 +93,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<T> m_items;
+    std::deque<T> m_spent;
     bool m_closed = false;
     bool m_stopped = false;
 };

@@ -210,9 +210,14 @@ bool CCalendarICalExporter::appendRecord(const CalendarRecord &record, QByteArra
     icalcomponent *event = buildEvent(record);
     if (!event)
         return false;
-    char *text = icalcomponent_as_ical_string_r(event);
-    out.append(text);
-    icalmemory_free_buffer(text);
+    AppendEvent(event, out);
     icalcomponent_free(event);
     return true;
+}
+
+void CCalendarICalExporter::AppendEvent(const icalcomponent *event, QByteArray &out)
+{
+    char *text = icalcomponent_as_ical_string_r(const_cast<icalcomponent *>(event));
+    out.append(text);
+    icalmemory_free_buffer(text);
 }

@@ -26,7 +26,10 @@ public:
     // Appends the entry; false (nothing appended) when it has no readable start.
     bool appendRecord(const CalendarRecord &record, QByteArray &out) const;
     // The entry's VEVENT, owned by the caller; null without a readable start.
+    // Builds use the exporter's caches: one thread at a time.
     icalcomponent *buildEvent(const CalendarRecord &record) const;
+    // Appends a built VEVENT's text; touches nothing of the exporter's own.
+    static void AppendEvent(const icalcomponent *event, QByteArray &out);
 
     static const char *ProductId();
 
