@@ -12,9 +12,10 @@ bash scripts/install-deps.sh || exit 1
 jobs=$(nproc)
 stages=${CALENDAR_TEST_STAGES:-normal asan tsan}
 # Suites that start the worker thread: the data service, the list panel, the
-# whole page, the host with the page, the scenarios and the reliability suites.
-thread_suites='^(data|listpanel|page|host_page|scenario|rel)_'
-thread_targets='^((data|listpanel|page|scenario|rel)_[a-z0-9_]+|host_page)$'
+# whole page, the host with the page, the scenarios and the reliability suites;
+# and the calendar files', whose transfers read and write on two threads.
+thread_suites='^(data|listpanel|page|host_page|scenario|rel|ical)_'
+thread_targets='^((data|listpanel|page|scenario|rel|ical)_[a-z0-9_]+|host_page)$'
 failed=()
 
 stamp() { date +%s; }
