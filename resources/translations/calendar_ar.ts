@@ -108,6 +108,10 @@
         <translation>جارٍ استيراد التقويم...</translation>
     </message>
     <message>
+        <source>IDS_ICAL_IMPORT_CANCELLED</source>
+        <translation>أُلغي الاستيراد؛ لم يُضف أي إدخال من %1.</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_IMPORT_TITLE</source>
         <translation>استيراد التقويم</translation>
     </message>
@@ -122,6 +126,10 @@
     <message>
         <source>IDS_ICAL_NO_TITLE</source>
         <translation>(بلا عنوان)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_READING</source>
+        <translation>جارٍ قراءة %1...</translation>
     </message>
     <message>
         <source>IDS_ICAL_REPORT_ADDED</source>

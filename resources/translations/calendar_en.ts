@@ -108,6 +108,10 @@
         <translation>Importing the calendar...</translation>
     </message>
     <message>
+        <source>IDS_ICAL_IMPORT_CANCELLED</source>
+        <translation>Import cancelled; nothing was added from %1.</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_IMPORT_TITLE</source>
         <translation>Import calendar</translation>
     </message>
@@ -122,6 +126,10 @@
     <message>
         <source>IDS_ICAL_NO_TITLE</source>
         <translation>(no title)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_READING</source>
+        <translation>Reading %1...</translation>
     </message>
     <message>
         <source>IDS_ICAL_REPORT_ADDED</source>

@@ -108,6 +108,10 @@
         <translation>กำลังนำเข้าปฏิทิน...</translation>
     </message>
     <message>
+        <source>IDS_ICAL_IMPORT_CANCELLED</source>
+        <translation>ยกเลิกการนำเข้าแล้ว ไม่ได้เพิ่มรายการใดจาก %1</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_IMPORT_TITLE</source>
         <translation>นำเข้าปฏิทิน</translation>
     </message>
@@ -122,6 +126,10 @@
     <message>
         <source>IDS_ICAL_NO_TITLE</source>
         <translation>(ไม่มีชื่อเรื่อง)</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_READING</source>
+        <translation>กำลังอ่าน %1...</translation>
     </message>
     <message>
         <source>IDS_ICAL_REPORT_ADDED</source>

@@ -22,6 +22,31 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <atomic>
+#include <system_error>
+
+struct CCalendarFileActions::FileRead
+{
+    QString path;
+    CalendarImportOptions options;
+    std::atomic<bool> stop{false};
+    // Filled by the reading thread; the GUI thread looks once it has ended.
+    QList<CalendarRecord> records;
+    QList<CCalendarImportReport::Item> items;
+    CCalendarImportReport report;
+
+    void read()
+    {
+        CCalendarICalImporter importer(options);
+        importer.importFile(path, [this](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
+            records << record;
+            items << item;
+            return !stop.load();
+        });
+        report = importer.report();
+    }
+};
+
 namespace {
 
 CCalendarFileActions::FileChooser &fileChooser()
@@ -51,12 +76,22 @@ CCalendarFileActions::CCalendarFileActions(CCalendarUIContent *content, CCalenda
     connect(thread, &CCalendarUIThread::addResult, this, &CCalendarFileActions::onAddResult);
     connect(thread, &CCalendarUIThread::addStoreFull, this, &CCalendarFileActions::onAddStoreFull);
     connect(thread, &CCalendarUIThread::operationFinished, this, &CCalendarFileActions::onWorkerFinished);
+    connect(thread, &CCalendarUIThread::signalStopOperation, this, &CCalendarFileActions::onStopRequested);
 }
 
 CCalendarFileActions::~CCalendarFileActions()
 {
+    stopReading();
     if (m_exportFile)
         m_exportFile->cancel();
+}
+
+void CCalendarFileActions::stopReading()
+{
+    if (m_read)
+        m_read->stop = true;
+    if (m_reader.joinable())
+        m_reader.join();
 }
 
 void CCalendarFileActions::SetFileChooser(const FileChooser &chooser)
@@ -183,7 +218,9 @@ void CCalendarFileActions::onImport()
     const QString answer = question.textValue();
     const QString account = accounts.contains(answer) ? answer : QString();
 
-    CalendarImportOptions options;
+    auto read = std::make_shared<FileRead>();
+    read->path = path;
+    CalendarImportOptions &options = read->options;
     options.account = account;
     options.accounts = accounts;
     options.defaultAccount = accounts.value(0);
@@ -193,22 +230,61 @@ void CCalendarFileActions::onImport()
     for (const CalendarRecord &r : std::as_const(onPhone))
         options.existing.insert(CalendarRecordFields::DuplicateKey(r));
 
-    CCalendarICalImporter importer(options);
-    QList<CalendarRecord> records;
+    m_job = Job::Import;
+    m_nTotal = 0;
+    m_answered.clear();
     m_items.clear();
-    importer.importFile(path, [&](const CalendarRecord &record, const CCalendarImportReport::Item &item) {
-        records << record;
-        m_items << item;
-        return true;
-    });
-    m_report = importer.report();
-    m_answered = QList<bool>(records.size(), false);
+    m_read = read;
+    for (QPushButton *button : {m_pImport.data(), m_pExport.data()}) {
+        if (button)
+            button->setEnabled(false);
+    }
+    // Counted once the entries are known; until then the bar runs as busy.
+    emit m_pContent->ShowParentProgress(0, 0, CalendarTr("IDS_ICAL_READING").arg(QFileInfo(path).fileName()));
+    m_progressShown = true;
+    try {
+        m_reader = std::thread([this, read] {
+            read->read();
+            QMetaObject::invokeMethod(this, &CCalendarFileActions::onFileRead, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error &) {
+        read->read(); // no thread to be had: read here, the window waits
+        onFileRead();
+    }
+}
+
+// Cancel, or the phone pulled out.
+void CCalendarFileActions::onStopRequested()
+{
+    if (m_job == Job::Import && m_read)
+        m_read->stop = true;
+}
+
+void CCalendarFileActions::onFileRead()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+    const std::shared_ptr<FileRead> read = std::move(m_read);
+    if (!read || m_job != Job::Import)
+        return;
+    if (read->stop) {
+        // Cancelled while reading: nothing reached the phone.
+        m_job = Job::None;
+        emit m_pContent->SetParentPos(-1, true, QString(), true);
+        m_progressShown = false;
+        showStatus(CalendarTr("IDS_ICAL_IMPORT_CANCELLED").arg(CCalendarImportReport::ShownPath(read->path)));
+        refreshButtons();
+        return;
+    }
+    m_report = read->report;
+    m_items = read->items;
+    m_answered = QList<bool>(read->records.size(), false);
     m_fullFrom = -1;
     m_fullCount = 0;
-    m_job = Job::Import;
     // Nothing is written to the phone for a file that cannot be read at all.
-    if (m_report.hasFileError() || records.isEmpty() ||
-        !startWorker(CCalendarUIThread::OP_ADD, records, "IDS_ICAL_IMPORTING"))
+    // (A phone pulled out while reading stops the reading as Cancel does.)
+    if (m_report.hasFileError() || read->records.isEmpty() ||
+        !startWorker(CCalendarUIThread::OP_ADD, read->records, "IDS_ICAL_IMPORTING"))
         finishImport();
 }
 
@@ -294,7 +370,8 @@ void CCalendarFileActions::finishExport()
 
 void CCalendarFileActions::finishImport()
 {
-    const bool ran = m_nTotal > 0;
+    const bool ran = m_nTotal > 0 || m_progressShown;
+    m_progressShown = false;
     m_job = Job::None;
     // What the worker did not get to (a cancel) is said, not dropped.
     int notAdded = 0;

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class CCalendarUIContent;
 class CCalendarUIList;
@@ -46,14 +47,18 @@ private slots:
     void onAddResult(bool bSuccess, int iIndex, int iNewId);
     void onAddStoreFull(int iIndex);
     void onWorkerFinished();
+    void onFileRead();
+    void onStopRequested();
 
 private:
     enum class Job { None, Export, Import };
+    struct FileRead; // an import's file, read on a thread of its own
 
     QString chooseFile(bool save, QString *filter);
     bool startWorker(int operation, const QList<CalendarRecord> &records, const char *progressKey);
     void finishExport();
     void finishImport();
+    void stopReading();
     void showStatus(const QString &line);
     void refreshButtons();
 
@@ -73,4 +78,9 @@ private:
     QList<bool> m_answered;
     int m_fullFrom = -1; // the first entry the full calendar refused; -1: not full
     int m_fullCount = 0;
+    bool m_progressShown = false;
+    // The file is parsed beside the window, so that it stays live (and Cancel
+    // can be pressed) while a large file is read.
+    std::shared_ptr<FileRead> m_read;
+    std::thread m_reader;
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +25,10 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,10 +48,10 @@ QString vevent(const QString &title, const QString &start, const QString &extra 
 QDialog *waitForReport(const ScenarioHost &host, int timeoutMs = 5000)
 {
     QDialog *report = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] { return (report = host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport"))) != nullptr; },
         timeoutMs);
-    return report;
+    return shown ? report : nullptr;
 }
 
 QPlainTextEdit *reportText(const QDialog *report)
@@ -99,6 +104,8 @@ class TestScenarioCalendarFiles : public QObject
 private slots:
     void exportThenImport();
     void cancelledImportKeepsWhatWasAdded();
+    void stopWhileTheFileIsRead_data();
+    void stopWhileTheFileIsRead();
     void importIntoAFullCalendar();
     void textsReadFromTheLanguagesSide_data();
     void textsReadFromTheLanguagesSide();
@@ -213,6 +220,60 @@ void TestScenarioCalendarFiles::cancelledImportKeepsWhatWasAdded()
     QStringList shown = host.shownTitles();
     shown.sort();
     QCOMPARE(shown, ScenarioHost::storedTitles());
+    CCalendarFileActions::SetFileChooser({});
+}
+
+// The file is read beside the window: while it waits for more of the file
+// the window answers, and Cancel or pulling the phone out ends the import
+// with nothing added. A named pipe holds the reading at a known point.
+void TestScenarioCalendarFiles::stopWhileTheFileIsRead_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << QStringLiteral("cancel");
+    QTest::newRow("phone pulled out") << QStringLiteral("pullout");
+}
+
+void TestScenarioCalendarFiles::stopWhileTheFileIsRead()
+{
+    QFETCH(QString, how);
+    ScenarioHost host;
+    QVERIFY(host.start(5));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe.ics"));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
+    answerAccountQuestion(0);
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    // Opens once the reading has opened its end.
+    const int pipe = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    QVERIFY(pipe >= 0);
+    auto send = [pipe](const QByteArray &bytes) { return ::write(pipe, bytes.constData(), size_t(bytes.size())) == bytes.size(); };
+    QByteArray head = calendarOf({vevent(QStringLiteral("One"), QStringLiteral("20250701T080000Z")),
+                                  vevent(QStringLiteral("Two"), QStringLiteral("20250702T080000Z"))});
+    head.chop(int(qstrlen("END:VCALENDAR\r\n")));
+    QVERIFY(send(head));
+
+    auto *label = host.find<QLabel>(QStringLiteral("StatusBarMgrPlugin_LabelProgressText"));
+    QVERIFY(label);
+    QTRY_COMPARE(label->text(), QStringLiteral("Reading pipe.ics..."));
+    QVERIFY(how == QLatin1String("cancel") ? host.cancelProgress() : host.menu(QStringLiteral("HostActionPullOut")));
+    // The next entry the reading meets ends it; the rest is not read.
+    QVERIFY(send(vevent(QStringLiteral("Three"), QStringLiteral("20250703T080000Z")).toUtf8() +
+                 vevent(QStringLiteral("Four"), QStringLiteral("20250704T080000Z")).toUtf8() + "END:VCALENDAR\r\n"));
+    ::close(pipe);
+    auto *window = qobject_cast<QMainWindow *>(host.window());
+    QVERIFY(window);
+    if (how == QLatin1String("cancel")) {
+        QTRY_COMPARE(window->statusBar()->currentMessage(),
+                     QStringLiteral("Import cancelled; nothing was added from %1.").arg(QDir::toNativeSeparators(path)));
+        QVERIFY(host.widget(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport"))->isEnabled());
+    } else {
+        QTRY_VERIFY(!host.widget(QStringLiteral("StatusBarMgrPlugin_ButtonCancel"))->isVisible());
+        QVERIFY(host.menu(QStringLiteral("HostActionPlugIn")));
+    }
+    QVERIFY(host.settle());
+    QVERIFY(!host.find<QDialog>(QStringLiteral("CalendarUIPlugin_ImportReport")));
+    QCOMPARE(ScenarioHost::store().size(), 5);
     CCalendarFileActions::SetFileChooser({});
 }
 
