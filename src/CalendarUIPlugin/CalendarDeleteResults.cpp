@@ -31,9 +31,13 @@ void CalendarDeleteResults::schedule()
         if (m_results.isEmpty())
             return; // taken meanwhile
     }
-    // The first burst after a pause is shown at once; then no more often
-    // than once per interval while results keep coming.
-    const qint64 wait = m_sinceTake.isValid() ? m_interval - m_sinceTake.elapsed() : 0;
+    // No more often than once per interval while results keep coming, and a
+    // run's first burst an interval after its first result too: a run over
+    // within that time is shown once, at its end, without a burst of its own
+    // at the start that costs the GUI thread a layout and a paint while the
+    // worker is busiest. After a pause within a run the next burst is shown
+    // at once.
+    const qint64 wait = m_sinceTake.isValid() ? m_interval - m_sinceTake.elapsed() : m_interval;
     if (wait > 0)
         m_timer.start(int(wait));
     else

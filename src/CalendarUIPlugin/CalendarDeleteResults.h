@@ -25,7 +25,7 @@ public:
     void push(bool bDeleted, int iid);
     // This object's thread: the results that have arrived, in order.
     QList<QPair<bool, int>> take();
-    // This object's thread: drops what waits; the next result is told at once.
+    // This object's thread: drops what waits; the next result starts a new run.
     void clear();
     // The least time between two ready() (0: on the next pass of the event loop).
     void setInterval(int ms) { m_interval = ms; }

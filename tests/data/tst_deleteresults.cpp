@@ -75,48 +75,50 @@ void TestDeleteResults::arriveInOrderAndAreToldOnce()
 void TestDeleteResults::burstsFollowTheInterval_data()
 {
     QTest::addColumn<int>("interval");
-    QTest::addColumn<bool>("toldOnNextPass"); // for a burst right after a take
-    QTest::newRow("every pass") << 0 << true;
-    QTest::newRow("a fifth of a second") << 200 << false;
-    QTest::newRow("long interval") << 600 << false;
+    QTest::newRow("every pass") << 0;
+    QTest::newRow("a quarter of a second") << 250;
+    QTest::newRow("longer") << 400;
 }
 
 void TestDeleteResults::burstsFollowTheInterval()
 {
     QFETCH(int, interval);
-    QFETCH(bool, toldOnNextPass);
     CalendarDeleteResults queue;
     queue.setInterval(interval);
     QSignalSpy ready(&queue, &CalendarDeleteResults::ready);
-    // The first burst is told at once, however long the interval.
+    // A run's first burst waits an interval too.
     queue.push(true, 1);
     QCoreApplication::processEvents();
-    QCOMPARE(ready.count(), 1);
-    QCOMPARE(queue.take(), (Results{{true, 1}}));
+    QCOMPARE(ready.count(), interval == 0 ? 1 : 0);
+    queue.push(true, 2); // within the interval: in the same burst
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(queue.take(), (Results{{true, 1}, {true, 2}}));
 
-    queue.push(true, 2);
-    queue.push(false, 3);
+    queue.push(true, 3);
+    queue.push(false, 4);
     QCoreApplication::processEvents();
-    QCOMPARE(ready.count(), toldOnNextPass ? 2 : 1);
+    QCOMPARE(ready.count(), interval == 0 ? 2 : 1);
     QTRY_COMPARE(ready.count(), 2);
-    queue.push(true, 4); // arrived before the panel got to the burst: in it
-    QCOMPARE(queue.take(), (Results{{true, 2}, {false, 3}, {true, 4}}));
+    queue.push(true, 5); // arrived before the panel got to the burst: in it
+    QCOMPARE(queue.take(), (Results{{true, 3}, {false, 4}, {true, 5}}));
 }
 
 void TestDeleteResults::clearedResultsAreNotTold()
 {
     CalendarDeleteResults queue;
-    queue.setInterval(60000);
+    queue.setInterval(250);
     QSignalSpy ready(&queue, &CalendarDeleteResults::ready);
     queue.push(true, 1);
-    QCoreApplication::processEvents();
+    QVERIFY(ready.wait(5000));
     QCOMPARE(queue.take().size(), 1);
     queue.push(true, 2); // left over from a run that has ended
     queue.clear();
     QCoreApplication::processEvents();
     QCOMPARE(ready.count(), 1);
-    // A new run's first result is told at once, not an interval later.
+    // A new run starts as the first did, whatever the last take was.
     queue.push(false, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(ready.count(), 1);
     QVERIFY(ready.wait(5000));
     QCOMPARE(queue.take(), (Results{{false, 3}})); // without the one cleared
 }
