@@ -20,6 +20,9 @@ inline double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1.0e6;
 }
 
+// CPU time of every thread of this process so far, in milliseconds.
+double processCpuMs();
+
 double median(std::vector<double> values);
 
 // A measured figure beside its baseline, pair by pair from the same runs.

@@ -250,16 +250,18 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
     const int distinct = int(keys.size());
     const QString path = dir + QStringLiteral("/bench.ics");
 
-    Paired exporting;
+    Paired exporting, exportingCpu;
     std::vector<double> readPart, bareReadPart;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
+        double cpu = processCpuMs();
         QString message;
-        // The command line's export: each entry written as it is read.
+        // The command line's export: the phone read beside the file's writing.
         if (!CCalendarFileTransfer::ExportPhone(path, CCalendarExportFile::Ics, message))
             return false;
         const double page = msSince(timer);
+        const double pageCpu = processCpuMs() - cpu;
         // The reading alone, for the note.
         timer.restart();
         int read = 0;
@@ -267,6 +269,7 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
             return false;
         readPart.push_back(msSince(timer));
         timer.restart();
+        cpu = processCpuMs();
         if (bareRead(fields) != entries)
             return false;
         bareReadPart.push_back(msSince(timer));
@@ -276,6 +279,7 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
             return false;
         out.close();
         exporting.add(page, msSince(timer));
+        exportingCpu.add(pageCpu, processCpuMs() - cpu);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -291,8 +295,14 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
              .arg(exporting.measuredMedian(), 0, 'f', 1)
              .arg(exporting.baselineMedian(), 0, 'f', 1)
              .arg(text.size()));
+    // The export's two threads share the work: their CPU time, for the reader.
+    note(QStringLiteral("export of %1: CPU time of all threads %2 ms (bare read + libical %3 ms), ratio %4")
+             .arg(entries)
+             .arg(exportingCpu.measuredMedian(), 0, 'f', 1)
+             .arg(exportingCpu.baselineMedian(), 0, 'f', 1)
+             .arg(exportingCpu.ratio(), 0, 'f', 2));
 
-    Paired importing;
+    Paired importing, importingCpu;
     for (int run = 0; run < runs; ++run) {
         if (!freshEmptyPhone())
             return false;
@@ -302,9 +312,11 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
             resetPeak();
         QElapsedTimer timer;
         timer.start();
+        double cpu = processCpuMs();
         CCalendarImportReport report;
         CCalendarFileTransfer::ImportFile(path, QString(), report);
         const double page = msSince(timer);
+        const double pageCpu = processCpuMs() - cpu;
         if (report.addedCount() != distinct || SimPhone_RecordCount() != distinct) {
             note(QStringLiteral("import added %1 of %2").arg(report.addedCount()).arg(entries));
             return false;
@@ -327,17 +339,24 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
         if (!freshEmptyPhone())
             return false;
         timer.restart();
+        cpu = processCpuMs();
         const int parsed = plainParse(text);
         const int added = plainAdd(imported);
         const double bare = msSince(timer);
         if (parsed != entries || added != distinct)
             return false;
         importing.add(page, bare);
+        importingCpu.add(pageCpu, processCpuMs() - cpu);
     }
     note(QStringLiteral("import of %1: %2 ms (libical parse + bare adds %3 ms)")
              .arg(entries)
              .arg(importing.measuredMedian(), 0, 'f', 1)
              .arg(importing.baselineMedian(), 0, 'f', 1));
+    note(QStringLiteral("import of %1: CPU time of all threads %2 ms (libical parse + bare adds %3 ms), ratio %4")
+             .arg(entries)
+             .arg(importingCpu.measuredMedian(), 0, 'f', 1)
+             .arg(importingCpu.baselineMedian(), 0, 'f', 1)
+             .arg(importingCpu.ratio(), 0, 'f', 2));
     figures.exportMs = exporting.measuredMedian();
     figures.importMs = importing.measuredMedian();
     figures.exportRatio = exporting.ratio();
