@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -244,9 +247,15 @@ void TestScenarioCalendarFiles::stopWhileTheFileIsRead()
     CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
     answerAccountQuestion(0);
     QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
-    // Opens once the reading has opened its end.
-    const int pipe = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-    QVERIFY(pipe >= 0);
+    // Opens once the reading has opened its end (a page that never reads fails here, not hangs).
+    int pipe = -1;
+    // Closed before the page goes also when a check fails: the reading then sees the end.
+    const auto closePipe = qScopeGuard([&pipe] {
+        if (pipe >= 0)
+            ::close(pipe);
+    });
+    QTRY_VERIFY(pipe >= 0 || (pipe = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK)) >= 0);
+    QVERIFY(::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) & ~O_NONBLOCK) == 0);
     auto send = [pipe](const QByteArray &bytes) { return ::write(pipe, bytes.constData(), size_t(bytes.size())) == bytes.size(); };
     QByteArray head = calendarOf({vevent(QStringLiteral("One"), QStringLiteral("20250701T080000Z")),
                                   vevent(QStringLiteral("Two"), QStringLiteral("20250702T080000Z"))});
@@ -257,10 +266,10 @@ void TestScenarioCalendarFiles::stopWhileTheFileIsRead()
     QVERIFY(label);
     QTRY_COMPARE(label->text(), QStringLiteral("Reading pipe.ics..."));
     QVERIFY(how == QLatin1String("cancel") ? host.cancelProgress() : host.menu(QStringLiteral("HostActionPullOut")));
-    // The next entry the reading meets ends it; the rest is not read.
+    // However much of the file the reading gets to, nothing of it is added.
     QVERIFY(send(vevent(QStringLiteral("Three"), QStringLiteral("20250703T080000Z")).toUtf8() +
                  vevent(QStringLiteral("Four"), QStringLiteral("20250704T080000Z")).toUtf8() + "END:VCALENDAR\r\n"));
-    ::close(pipe);
+    ::close(std::exchange(pipe, -1));
     auto *window = qobject_cast<QMainWindow *>(host.window());
     QVERIFY(window);
     if (how == QLatin1String("cancel")) {
