@@ -181,7 +181,9 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
             if (batch.empty())
                 nextBatch(queue, batch);
             batch.push_back({record, item, importer.report().skippedCount()});
-            return batch.size() < kBatch || queue.push(std::exchange(batch, {}));
+            if (batch.size() >= kBatch)
+                queue.push(std::exchange(batch, {}));
+            return true;
         });
         if (!batch.empty())
             queue.push(std::move(batch));

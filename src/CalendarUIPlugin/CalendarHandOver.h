@@ -19,24 +19,21 @@ class CCalendarHandOver
 public:
     explicit CCalendarHandOver(std::size_t capacity) : m_capacity(capacity ? capacity : 1) {}
 
-    // Waits while the queue is full; false once the taker has stopped.
-    bool push(T value)
+    // Waits while the queue is full.
+    void push(T value)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_stopped || m_items.size() < m_capacity; });
-        if (m_stopped)
-            return false;
+        m_changed.wait(lock, [this] { return m_items.size() < m_capacity; });
         m_items.push_back(std::move(value));
         m_changed.notify_all();
-        return true;
     }
 
     // Waits for the next batch; false when the giver has closed and all is taken.
     bool pop(T &value)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_closed || m_stopped || !m_items.empty(); });
-        if (m_items.empty() || m_stopped)
+        m_changed.wait(lock, [this] { return m_closed || !m_items.empty(); });
+        if (m_items.empty())
             return false;
         value = std::move(m_items.front());
         m_items.pop_front();
@@ -53,7 +50,7 @@ public:
         m_spent.push_back(std::move(value));
     }
 
-    // The taker's next spent batch, without waiting; false when there is none.
+    // For the giver: the next batch given back, without waiting; false when there is none.
     bool takeBack(T &value)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -79,15 +76,6 @@ public:
         m_capacity = std::numeric_limits<std::size_t>::max();
     }
 
-    // The taker wants no more: a waiting push returns false, what is queued is dropped.
-    void stop()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopped = true;
-        m_items.clear();
-        m_changed.notify_all();
-    }
-
 private:
     std::size_t m_capacity;
     std::mutex m_mutex;
@@ -95,7 +83,6 @@ private:
     std::deque<T> m_items;
     std::deque<T> m_spent;
     bool m_closed = false;
-    bool m_stopped = false;
 };
 
 // Runs give and take at the same time, the one named by besideTakes on a
