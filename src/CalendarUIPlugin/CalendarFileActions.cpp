@@ -143,10 +143,7 @@ bool CCalendarFileActions::startWorker(int operation, const QList<CalendarRecord
     }
     m_nTotal = int(records.size());
     m_nDone = 0;
-    for (QPushButton *button : {m_pImport.data(), m_pExport.data()}) {
-        if (button)
-            button->setEnabled(false);
-    }
+    refreshButtons(); // off while a job runs
     emit m_pContent->ShowParentProgress(0, m_nTotal, CalendarTr(progressKey));
     return true;
 }
@@ -235,10 +232,7 @@ void CCalendarFileActions::onImport()
     m_answered.clear();
     m_items.clear();
     m_read = read;
-    for (QPushButton *button : {m_pImport.data(), m_pExport.data()}) {
-        if (button)
-            button->setEnabled(false);
-    }
+    refreshButtons(); // off while a job runs
     // Counted once the entries are known; until then the bar runs as busy.
     emit m_pContent->ShowParentProgress(0, 0, CalendarTr("IDS_ICAL_READING").arg(QFileInfo(path).fileName()));
     m_progressShown = true;
