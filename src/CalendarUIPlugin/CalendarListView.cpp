@@ -201,6 +201,11 @@ void CalendarListView::ClearSelect()
     }
 }
 
+void CalendarListView::LayOutNow()
+{
+    executeDelayedItemsLayout();
+}
+
 void CalendarListView::UpdateSelectedCountState()
 {
     const int selected = selectionModel() ? selectionModel()->selectedRows(0).count() : 0;

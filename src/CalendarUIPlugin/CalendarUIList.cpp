@@ -557,6 +557,8 @@ int CCalendarUIList::FindCalendar(const QString &strText, int iRoleOffset, bool 
     // the order in force, so that the first shown row is the earliest.
     if (!m_pSortFilterModel->IsOrderCurrent() && m_pSortFilterModel->sortColumn() == 0)
         sortProxy(m_pSortFilterModel->sortOrder(), false);
+    // Laid out with the filter, before anything paints the rows.
+    m_pListView->LayOutNow();
     m_pListView->UpdateSelectedCountState();
     const int n = m_pSortFilterModel->rowCount();
     m_pListModel->SendRecourdCountSign(n);
