@@ -223,6 +223,8 @@ struct Figures
 {
     double exportMs = 0;
     double importMs = 0;
+    double exportBaselineMs = 0;
+    double importBaselineMs = 0;
     double exportRatio = 0;
     double importRatio = 0;
     double peakBytesPerEvent = 0;
@@ -359,6 +361,8 @@ bool measure(int entries, int runs, const QString &dir, Figures &figures, bool m
              .arg(importingCpu.ratio(), 0, 'f', 2));
     figures.exportMs = exporting.measuredMedian();
     figures.importMs = importing.measuredMedian();
+    figures.exportBaselineMs = exporting.baselineMedian();
+    figures.importBaselineMs = importing.baselineMedian();
     figures.exportRatio = exporting.ratio();
     figures.importRatio = importing.ratio();
     return true;
@@ -377,6 +381,14 @@ bool runFileBench(int runs, int runs100k, Report &report)
     Figures large;
     if (!measure(100000, runs100k, dir.path(), large, true))
         return false;
+    // The phone's reading and libical themselves grow faster than the
+    // number of entries: their growth in the same run, beside ours.
+    note(QStringLiteral("growth to 100000: export %1 x (bare read + libical %2 x), import %3 x (libical parse + "
+                        "bare adds %4 x)")
+             .arg(large.exportMs / small.exportMs, 0, 'f', 1)
+             .arg(large.exportBaselineMs / small.exportBaselineMs, 0, 'f', 1)
+             .arg(large.importMs / small.importMs, 0, 'f', 1)
+             .arg(large.importBaselineMs / small.importBaselineMs, 0, 'f', 1));
     report.figure("export_growth_100k", large.exportMs / small.exportMs, 11.0, 1, true);
     report.figure("import_growth_100k", large.importMs / small.importMs, 11.0, 1, true);
     report.info("import_peak_bytes_per_event_100k", large.peakBytesPerEvent, 0);
