@@ -557,7 +557,13 @@ void CCalendarUIDetailDlg::onSaveButtonClicked()
         CAL_LOG_LEAVE();
         return;
     }
-    SaveContact();
+    // A save the phone refused keeps the form with what was typed: the view
+    // page would show the entry shown before, while Edit and Delete acted on
+    // the one the phone did not take.
+    if (!SaveContact()) {
+        CAL_LOG_LEAVE();
+        return;
+    }
     m_bEditDeleteEnabled = true;
     ShowViewMode();
     CAL_LOG_LEAVE();

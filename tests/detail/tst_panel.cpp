@@ -405,20 +405,19 @@ void TestPanel::failedSave()
     if (!newEntry)
         QCOMPARE(phoneValues(stored.iid, "title"), QStringList{"Review"});
     QCOMPARE(CalendarListModel::GetInstance()->rowCount(), 0);
-    QCOMPARE(A::stack(&panel)->currentIndex(), 0);
-    // An entry the phone did not take cannot be deleted from it.
-    QSignalSpy asked(&panel, &CCalendarUIDetailDlg::signDeleteRecord);
-    A::deleteButton(&panel)->click();
-    QCOMPARE(asked.count(), newEntry ? 0 : 1);
-
-    // Nothing typed is lost: Edit shows it again, and it saves once the phone
-    // takes it.
-    A::editButton(&panel)->click();
+    // Nothing typed is lost: the form stays with it, unsaved. (The view page
+    // would show the entry shown before, while Edit and Delete acted on this
+    // one.)
+    QCOMPARE(A::stack(&panel)->currentIndex(), 1);
     QCOMPARE(A::title(A::form(&panel))->toPlainText(), QStringLiteral("Typed by the user"));
     QCOMPARE(A::summary(A::form(&panel))->text(), QStringLiteral("and a description"));
+    QVERIFY(A::saveButton(&panel)->isEnabled());
+
+    // It saves once the phone takes it.
     A::summary(A::form(&panel))->setText("and a longer description");
     A::saveButton(&panel)->click();
     QCOMPARE(messages.requests.size(), 1);
+    QCOMPARE(A::stack(&panel)->currentIndex(), 0);
     const CalendarRecord saved = A::currentRecord(&panel);
     QCOMPARE(phoneValues(saved.iid, "title"), QStringList{"Typed by the user"});
     QCOMPARE(phoneValues(saved.iid, "summary"), QStringList{"and a longer description"});

@@ -4,6 +4,7 @@
 #include "Change.h"
 #include "PluginText.h"
 #include "ScenarioHost.h"
+#include "SimulatedPhone.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -127,6 +128,8 @@ private slots:
     void pullOutDuringEdit_data();
     void pullOutDuringEdit();
     void cancelWhileOut();
+    void refusedSaveKeepsTheForm_data();
+    void refusedSaveKeepsTheForm();
     void startDateKeepsRepeatKind_data();
     void startDateKeepsRepeatKind();
     void datesAndTimesReadLeftToRight_data();
@@ -258,6 +261,50 @@ void TestScenarioEdit::cancelWhileOut()
     QCOMPARE(s.host.prompts().size(), 1);
     QCOMPARE(s.host.shownTitles().size(), 5);
     QCOMPARE(ScenarioHost::storedTitles().filter(QStringLiteral(" changed")), QStringList());
+}
+
+void TestScenarioEdit::refusedSaveKeepsTheForm_data()
+{
+    QTest::addColumn<bool>("newEntry");
+    QTest::newRow("new entry, phone full") << true;
+    QTest::newRow("changed entry, phone refuses") << false;
+}
+
+// A save the phone refuses leaves the user in the form with what was typed,
+// and a second Save, once the phone takes it, stores exactly that.
+void TestScenarioEdit::refusedSaveKeepsTheForm()
+{
+    QFETCH(bool, newEntry);
+    Session s;
+    QVERIFY(s.host.start(5));
+    const QString before = ScenarioHost::storedTitles().first();
+    if (newEntry) {
+        SimPhone_SetCapacity(5, 0);
+        QVERIFY(s.host.click(QStringLiteral("ImageUIPlugin_ImageAddButton")));
+        s.host.type(s.titleEdit(), QStringLiteral("Typed"));
+    } else {
+        QVERIFY(s.edit(before));
+        s.typeTitle(QStringLiteral(" typed"));
+        SimPhone_FailCall("KOVA_CalSrv_Record_Update", 0, 7);
+    }
+    const QString typed = s.titleEdit()->toPlainText();
+    QVERIFY(s.save());
+    QCOMPARE(s.host.prompts().size(), 1);
+    QCOMPARE(s.host.prompts().first().text, T("IDS_STR_FAILED"));
+    QVERIFY(s.inEditMode());
+    QCOMPARE(s.titleEdit()->toPlainText(), typed);
+    QCOMPARE(ScenarioHost::storedTitles().size(), 5);
+    QVERIFY(!ScenarioHost::storedTitles().contains(typed));
+
+    if (newEntry)
+        SimPhone_SetCapacity(6, 0);
+    QVERIFY(s.save());
+    QCOMPARE(s.host.prompts().size(), 1);
+    QVERIFY(!s.inEditMode());
+    QCOMPARE(s.shown("Title"), typed);
+    QVERIFY(ScenarioHost::storedTitles().contains(typed));
+    QCOMPARE(ScenarioHost::storedTitles().size(), newEntry ? 6 : 5);
+    QCOMPARE(ScenarioHost::storedTitles().contains(before), newEntry);
 }
 
 void TestScenarioEdit::startDateKeepsRepeatKind_data()
