@@ -314,6 +314,21 @@ bool CalendarListFilterSoftModel::sortByPackedKeys(std::vector<int> &sourceRows,
     return true;
 }
 
+void CalendarListFilterSoftModel::assignRanks(const std::vector<int> &inOrder) const
+{
+    // Equal keys share a rank; inOrder holds every row, in ascending order.
+    QAbstractItemModel *source = sourceModel();
+    m_rankRemovals = m_sortKeyRemovals;
+    m_ranks.assign(inOrder.size(), 0);
+    int rank = 0;
+    for (size_t i = 1; i < inOrder.size(); ++i) {
+        if (lessRows(source, inOrder[i - 1], inOrder[i], m_sortColumn))
+            ++rank;
+        m_ranks[size_t(inOrder[i])] = rank;
+    }
+    m_rankCount = rank + 1;
+}
+
 bool CalendarListFilterSoftModel::sortByRanks(std::vector<int> &sourceRows, Qt::SortOrder order) const
 {
     // Worth it where many rows are sorted; a few go through the keys.
@@ -323,7 +338,6 @@ bool CalendarListFilterSoftModel::sortByRanks(std::vector<int> &sourceRows, Qt::
     if (m_ranks.size() != size_t(m_sortKeys.size()) || m_rankRemovals != m_sortKeyRemovals) {
         // Every row's place among the distinct keys: one sort of all rows,
         // then each sort of many is a counting sort.
-        m_rankRemovals = m_sortKeyRemovals;
         const int rows = int(m_sortKeys.size());
         std::vector<int> all(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row)
@@ -332,14 +346,7 @@ bool CalendarListFilterSoftModel::sortByRanks(std::vector<int> &sourceRows, Qt::
         if (!sortByPackedKeys(all, Qt::AscendingOrder))
             std::stable_sort(all.begin(), all.end(),
                              [this, source](int l, int r) { return lessRows(source, l, r, m_sortColumn); });
-        m_ranks.assign(size_t(rows), 0);
-        int rank = 0;
-        for (int i = 1; i < rows; ++i) {
-            if (lessRows(source, all[size_t(i - 1)], all[size_t(i)], m_sortColumn))
-                ++rank;
-            m_ranks[size_t(all[size_t(i)])] = rank;
-        }
-        m_rankCount = rank + 1;
+        assignRanks(all);
         // Every row in its own order (a read into an empty list): that sort
         // is the answer.
         bool everyRowInOrder = order == Qt::AscendingOrder && sourceRows.size() == all.size();
@@ -541,12 +548,28 @@ void CalendarListFilterSoftModel::onRowsInserted(const QModelIndex &parent, int 
     accepted.reserve(size_t(count));
     // Nothing to filter by: every row passes (the usual case of a read).
     const bool everyRow = m_listModel && m_accountFilter.isEmpty() && everyStatePasses() && m_words.isEmpty();
-    for (int row = first; row <= last; ++row) {
-        if (everyRow || filterAcceptsRow(row, QModelIndex()))
-            accepted.push_back(row);
-    }
     // A batch goes in in sort order among itself, placed by its source rows.
-    sortSourceRows(accepted);
+    // A read's batch comes in key order already: filtered in that order, it
+    // needs no sort, and where it is every row it gives the ranks in one pass.
+    const std::vector<int> *inKeyOrder = m_listModel && m_sortColumn >= 0 && m_sortOrder == Qt::AscendingOrder
+                                             ? m_listModel->InsertedRowsInKeyOrder(first, last)
+                                             : nullptr;
+    if (inKeyOrder) {
+        for (int row : *inKeyOrder) {
+            if (everyRow || filterAcceptsRow(row, QModelIndex()))
+                accepted.push_back(row);
+        }
+        if (first == 0 && last + 1 == m_listModel->rowCount()) {
+            ensureSortKeys();
+            assignRanks(*inKeyOrder);
+        }
+    } else {
+        for (int row = first; row <= last; ++row) {
+            if (everyRow || filterAcceptsRow(row, QModelIndex()))
+                accepted.push_back(row);
+        }
+        sortSourceRows(accepted);
+    }
     insertSourceRows(accepted);
     // A sorted batch into an empty list is the whole list in order.
     if (wasEmpty && m_sortColumn >= 0)

@@ -151,6 +151,9 @@ private:
     // order lessRows gives; false (rows untouched) where it does not apply.
     // ensureSortKeys() first.
     bool sortByRanks(std::vector<int> &sourceRows, Qt::SortOrder order) const;
+    // The ranks of every row from all rows in ascending order (the sort
+    // keys current).
+    void assignRanks(const std::vector<int> &inOrder) const;
 
     // Takes out shown rows (ascending) as runs from the bottom up.
     void removeShownRows(const std::vector<int> &gone);

@@ -347,6 +347,48 @@ void CalendarListModel::buildPending(std::unique_ptr<CalendarRecordPack> pack)
             m_pending[size_t(first) + i]->folded = QStringView(kept).mid(spans[i].first, spans[i].second);
     }
     m_pendingPacks.push_back(std::move(pack));
+    orderPending(size_t(first));
+}
+
+void CalendarListModel::orderPending(size_t first)
+{
+    if (!m_pendingInKeyOrder || first >= m_pending.size())
+        return;
+    std::vector<KeyedRow> run;
+    run.reserve(m_pending.size() - first);
+    for (size_t i = first; i < m_pending.size(); ++i) {
+        const Row &row = *m_pending[i];
+        if (row.odd || row.timeKey.shape < 0 || (m_pendingShape >= 0 && row.timeKey.shape != m_pendingShape)) {
+            m_pendingInKeyOrder = false;
+            m_pendingRuns.clear();
+            return;
+        }
+        m_pendingShape = row.timeKey.shape;
+        run.push_back({row.timeKey.high, row.timeKey.low, int(i)});
+    }
+    std::stable_sort(run.begin(), run.end());
+    m_pendingRuns.push_back(std::move(run));
+    while (m_pendingRuns.size() >= 2 && m_pendingRuns[m_pendingRuns.size() - 2].size() <= m_pendingRuns.back().size())
+        mergeLastPendingRuns();
+}
+
+void CalendarListModel::mergeLastPendingRuns()
+{
+    // Runs hold earlier rows the further left they are, and std::merge takes
+    // the left one of equal keys first: the order stays stable.
+    std::vector<KeyedRow> &left = m_pendingRuns[m_pendingRuns.size() - 2];
+    const std::vector<KeyedRow> &right = m_pendingRuns.back();
+    std::vector<KeyedRow> merged(left.size() + right.size());
+    std::merge(left.begin(), left.end(), right.begin(), right.end(), merged.begin());
+    left.swap(merged);
+    m_pendingRuns.pop_back();
+}
+
+const std::vector<int> *CalendarListModel::InsertedRowsInKeyOrder(int first, int last) const
+{
+    if (m_insertedFirst != first || m_insertedInKeyOrder.size() != size_t(last - first + 1))
+        return nullptr;
+    return &m_insertedInKeyOrder;
 }
 
 void CalendarListModel::insertPending()
@@ -364,6 +406,19 @@ void CalendarListModel::insertPending()
     // instead of once per row.
     if (!m_pending.empty()) {
         const int first = int(m_rows.size());
+        if (m_pendingInKeyOrder) {
+            while (m_pendingRuns.size() >= 2)
+                mergeLastPendingRuns();
+            if (m_pendingRuns.size() == 1 && m_pendingRuns.front().size() == m_pending.size()) {
+                m_insertedInKeyOrder.reserve(m_pending.size());
+                for (const KeyedRow &row : m_pendingRuns.front())
+                    m_insertedInKeyOrder.push_back(first + row.index);
+                m_insertedFirst = first;
+            }
+        }
+        m_pendingRuns.clear();
+        m_pendingInKeyOrder = true;
+        m_pendingShape = -1;
         beginInsertRows(QModelIndex(), first, first + int(m_pending.size()) - 1);
         m_rows.reserve(m_rows.size() + m_pending.size());
         m_iids.reserve(m_rows.size() + m_pending.size());
@@ -373,6 +428,8 @@ void CalendarListModel::insertPending()
         }
         m_pending.clear();
         endInsertRows();
+        std::vector<int>().swap(m_insertedInKeyOrder);
+        m_insertedFirst = -1;
     }
 
     emit signCalendarExist(rowCount() >= 1);
@@ -400,6 +457,9 @@ void CalendarListModel::AddRecordChunk(CalendarRecordPack *pPack, bool bLast)
 
 void CalendarListModel::DiscardPendingRecords()
 {
+    m_pendingRuns.clear();
+    m_pendingInKeyOrder = true;
+    m_pendingShape = -1;
     m_pending.clear();
     m_pendingTexts.clear();
     m_pendingStore.clear();

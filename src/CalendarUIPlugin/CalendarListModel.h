@@ -145,6 +145,11 @@ public:
     QString timeTextKey(int row) const { return unpackTimeKey(m_rows[slot(row)]->timeKey); }
     TimeKey packTimeKey(const QString &text) const;
     QString unpackTimeKey(const TimeKey &key) const;
+    // While the rows first..last go in: those rows in ascending order of
+    // their keys (equal keys in row order), when every one of them has a
+    // plain key of one shape; null otherwise. The list sorts a read's packs
+    // as they come, so that the proxy need not sort the whole read at its end.
+    const std::vector<int> *InsertedRowsInKeyOrder(int first, int last) const;
 
     static QString foldCase(const QString &text);
     static void appendFolded(QStringView text, QString &out);
@@ -280,6 +285,26 @@ private:
 
     // A read in progress: its packs' rows and records, not shown yet.
     std::vector<std::unique_ptr<Row>> m_pending;
+    // The pending rows in key order: sorted runs, merged as packs come so
+    // that the sizes fall from the first run on. Given up (empty, false) once
+    // a row has no plain key of the common shape.
+    struct KeyedRow
+    {
+        quint64 high;
+        quint64 low;
+        int index; // in m_pending
+        bool operator<(const KeyedRow &other) const
+        {
+            return high < other.high || (high == other.high && low < other.low);
+        }
+    };
+    std::vector<std::vector<KeyedRow>> m_pendingRuns;
+    bool m_pendingInKeyOrder = true;
+    int m_pendingShape = -1;
+    void orderPending(size_t first);
+    void mergeLastPendingRuns();
+    std::vector<int> m_insertedInKeyOrder; // source rows, while an insertion is under way
+    int m_insertedFirst = -1;
     std::vector<Stored> m_pendingStore;
     std::vector<std::unique_ptr<CalendarRecordPack>> m_pendingPacks;
     std::vector<QString> m_pendingTexts;

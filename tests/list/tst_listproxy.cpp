@@ -5,6 +5,8 @@
 
 #include "ListFixture.h"
 
+#include "CalendarRecordPack.h"
+
 #include "Change.h"
 #include "PluginText.h"
 
@@ -165,6 +167,8 @@ private slots:
     void filterRunsMatchTheStockProxy();
     void chunkedAddsMatchTheStockProxy_data();
     void chunkedAddsMatchTheStockProxy();
+    void packedReadComesInKeyOrder_data();
+    void packedReadComesInKeyOrder();
     void manyRowsSortAsTheStockProxy_data();
     void manyRowsSortAsTheStockProxy();
     void manyRunsKeepSelectionAndCurrent_data();
@@ -862,6 +866,65 @@ void TestListProxy::chunkedAddsMatchTheStockProxy()
     chunked.proxy->sort(0, Qt::AscendingOrder);
     stock.sort(0, Qt::AscendingOrder);
     QCOMPARE(chunked.shown(), shownIids(stock));
+}
+
+void TestListProxy::packedReadComesInKeyOrder_data()
+{
+    QTest::addColumn<int>("packSize");
+    QTest::addColumn<bool>("everyEnd"); // every key of one shape: the list orders the read
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("shownBefore"); // rows in the list before the read
+    QTest::newRow("packs of 1") << 1 << true << QString() << 0;
+    QTest::newRow("packs of 37") << 37 << true << QString() << 0;
+    QTest::newRow("one pack") << 700 << true << QString() << 0;
+    QTest::newRow("packs of 37, searched") << 37 << true << "lunch" << 0;
+    QTest::newRow("packs of 37, into a shown list") << 37 << true << QString() << 50;
+    QTest::newRow("packs of 37, entries without an end") << 37 << false << QString() << 0;
+}
+
+// A read in packs into a sorted list shows the rows in the order a full
+// stable sort gives (equal end times in their order on the phone), and the
+// sorts of many rows that later searches need keep that order.
+void TestListProxy::packedReadComesInKeyOrder()
+{
+    QFETCH(int, packSize);
+    QFETCH(bool, everyEnd);
+    QFETCH(QString, search);
+    QFETCH(int, shownBefore);
+    const QList<CalendarRecord> records = randomEntries(41, 700, 1, everyEnd);
+    List packed;
+    StockProxy stock;
+    stock.setSourceModel(packed.model);
+    packed.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    packed.proxy->setFilterRegExp(search);
+    stock.search(search);
+    packed.load(records.mid(0, shownBefore));
+
+    // The list hands the proxy the read in key order exactly where every key
+    // has one shape.
+    int inKeyOrder = 0;
+    connect(packed.model, &QAbstractItemModel::rowsInserted, packed.model, [&](const QModelIndex &, int first, int last) {
+        inKeyOrder += packed.model->InsertedRowsInKeyOrder(first, last) ? 1 : 0;
+    });
+    for (int next = shownBefore; next < records.size();) {
+        auto *pack = new CalendarRecordPack;
+        for (int i = 0; i < packSize && next < records.size(); ++i)
+            pack->Append(records.at(next++));
+        packed.model->AddRecordChunk(pack, next == records.size());
+    }
+    QCOMPARE(inKeyOrder, everyEnd ? 1 : 0);
+    QCOMPARE(packed.rows().size(), records.size());
+    stock.sort(0, Qt::AscendingOrder);
+    if (shownBefore == 0)
+        QCOMPARE(packed.shown(), shownIids(stock));
+    for (const char *text : {"x", "", "gym review", ""}) {
+        packed.proxy->setFilterRegExp(QString::fromLatin1(text));
+        stock.search(QString::fromLatin1(text));
+        packed.proxy->sort(0, Qt::AscendingOrder);
+        stock.sort(0, Qt::AscendingOrder);
+        QCOMPARE(packed.shown(), shownIids(stock));
+    }
 }
 
 void TestListProxy::manyRowsSortAsTheStockProxy_data()
