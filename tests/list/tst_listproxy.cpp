@@ -122,6 +122,17 @@ struct Announcements
 };
 
 // Entries with titles from a few words and end times over 10 days.
+// The stock proxy over the same list as ours, both sorted ascending and
+// searched alike.
+void watchAlike(List &list, StockProxy &stock, const QString &search)
+{
+    stock.setSourceModel(list.model);
+    list.proxy->sort(0, Qt::AscendingOrder);
+    stock.sort(0, Qt::AscendingOrder);
+    list.proxy->setFilterRegExp(search);
+    stock.search(search);
+}
+
 QList<CalendarRecord> randomEntries(quint32 seed, int count, int firstIid = 1, bool everyEnd = false)
 {
     QRandomGenerator rng(seed);
@@ -848,11 +859,7 @@ void TestListProxy::chunkedAddsMatchTheStockProxy()
     batch.load(records);
     List chunked;
     StockProxy stock;
-    stock.setSourceModel(chunked.model);
-    chunked.proxy->sort(0, Qt::AscendingOrder);
-    stock.sort(0, Qt::AscendingOrder);
-    chunked.proxy->setFilterRegExp(search);
-    stock.search(search);
+    watchAlike(chunked, stock, search);
     Announcements ours(chunked.proxy.get());
     Announcements theirs(&stock);
     for (int i = 0; i < records.size(); i += chunk)
@@ -894,11 +901,7 @@ void TestListProxy::packedReadComesInKeyOrder()
     const QList<CalendarRecord> records = randomEntries(41, 700, 1, everyEnd);
     List packed;
     StockProxy stock;
-    stock.setSourceModel(packed.model);
-    packed.proxy->sort(0, Qt::AscendingOrder);
-    stock.sort(0, Qt::AscendingOrder);
-    packed.proxy->setFilterRegExp(search);
-    stock.search(search);
+    watchAlike(packed, stock, search);
     packed.load(records.mid(0, shownBefore));
 
     // The list hands the proxy the read in key order exactly where every key
