@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 const QString kStatusBarPluginName = QStringLiteral("StatusBarMgrPlugin");
 
@@ -429,6 +431,7 @@ void CalendarUIPlugin::ShowProgress(int iMin, int iMax, QString progressText)
     }
     m_nProgressTotal = iMax;
     m_nProgressSucceeded = 0;
+    m_bProgressPending = false; // an earlier progress's, not this one's
     // A progress that starts over keeps the one lock it holds.
     if (!m_bWindowLocked) {
         m_pGrayMeditor->slotLockAppWindow(nullptr);
@@ -445,16 +448,27 @@ void CalendarUIPlugin::SetProgressPosition(int delPossion, bool delResult, QStri
         CAL_LOG_ARG_NULL();
         return;
     }
-    if (delPossion != -1) {
-        pStatusBar->SetProgressValue(delPossion);
-    }
-    pStatusBar->SetProgressText(name);
     if (delResult) {
         ++m_nProgressSucceeded;
     }
     if (!finished) {
+        if (delPossion != -1) {
+            m_nPendingPosition = delPossion;
+        }
+        m_strPendingText = name;
+        m_bProgressPending = true;
+        if (!std::exchange(m_bProgressFlushPosted, true)) {
+            QMetaObject::invokeMethod(this, &CalendarUIPlugin::flushProgressPosition, Qt::QueuedConnection);
+        }
         return;
     }
+    // The end supersedes what waits; nothing reaches the bar after its close.
+    m_bProgressPending = false;
+    m_nPendingPosition = -1;
+    if (delPossion != -1) {
+        pStatusBar->SetProgressValue(delPossion);
+    }
+    pStatusBar->SetProgressText(name);
     if (!m_pMainFrame || !m_pContent) {
         CAL_LOG_ARG_NULL();
         return;
@@ -468,6 +482,19 @@ void CalendarUIPlugin::SetProgressPosition(int delPossion, bool delResult, QStri
         m_nProgressTotal = 0;
         m_nProgressSucceeded = 0;
     }
+}
+
+void CalendarUIPlugin::flushProgressPosition()
+{
+    m_bProgressFlushPosted = false;
+    IStatusBarUI *pStatusBar = statusBar();
+    if (!std::exchange(m_bProgressPending, false) || !pStatusBar) {
+        return;
+    }
+    if (m_nPendingPosition != -1) {
+        pStatusBar->SetProgressValue(std::exchange(m_nPendingPosition, -1));
+    }
+    pStatusBar->SetProgressText(std::exchange(m_strPendingText, QString()));
 }
 
 void CalendarUIPlugin::slotSelectCount(int nCount)

@@ -79,6 +79,8 @@ private:
     void setLanguage();
     void unlockAppWindow();
     IStatusBarUI *statusBar() const;
+    // The latest position and text of an open progress to the status bar.
+    void flushProgressPosition();
     void forgetPage();
     // The page's undo: its record, the status bar's offer and Ctrl+Z.
     void initUndo();
@@ -90,6 +92,12 @@ private:
     bool m_bConnected = false;
     int m_nProgressTotal = 0;
     int m_nProgressSucceeded = 0;
+    // Reports come once per record, many in one go: the status bar is given
+    // the latest of them once the event loop runs again.
+    bool m_bProgressPending = false;
+    bool m_bProgressFlushPosted = false;
+    int m_nPendingPosition = -1;
+    QString m_strPendingText;
     int m_nSelectCount = 0;
     bool m_bHadDevice = false;
     IStatusBarUI *m_pStatusBar = nullptr;

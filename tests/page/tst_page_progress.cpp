@@ -10,6 +10,10 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace {
 constexpr int kCheckStateRole = Qt::CheckStateRole;
 
@@ -46,6 +50,8 @@ private slots:
     void deletionDrivesTheStatusBar();
     void cancelStopsARunningDeletion();
     void positionMinusOneChangesOnlyTheText();
+    void reportsInOneGoReachTheBarOnce_data();
+    void reportsInOneGoReachTheBarOnce();
     void withoutStatusBarThePageStillDeletes();
     void disconnectionEmptiesTheListOnceAfterAConnection();
     void toolbarFollowsDeviceAndSelection();
@@ -104,12 +110,11 @@ void PageProgressTest::deletionDrivesTheStatusBar()
     for (const FakeStatusBar::Call &call : host.statusBar.of(QStringLiteral("value"))) {
         positions << call.a;
     }
-    QList<int> expected;
-    for (int i = 1; i <= count; ++i) {
-        expected << i;
-    }
-    QCOMPARE(positions, expected);
-    QCOMPARE(depthsDuringProgress, QList<int>(count, 1));
+    // Reports that come in one go reach the bar once, the latest of them.
+    QVERIFY(!positions.isEmpty());
+    QVERIFY(std::adjacent_find(positions.cbegin(), positions.cend(), std::greater_equal<int>()) == positions.cend());
+    QCOMPARE(positions.last(), count);
+    QCOMPARE(depthsDuringProgress, QList<int>(positions.size(), 1));
     const QString lastText = progressText + QStringLiteral("  %1/%2").arg(count).arg(count);
     QVERIFY(!host.statusBar.of(QStringLiteral("text")).isEmpty());
     QVERIFY(std::any_of(host.statusBar.calls.cbegin(), host.statusBar.calls.cend(), [&](const FakeStatusBar::Call &c) {
@@ -151,9 +156,10 @@ void PageProgressTest::cancelStopsARunningDeletion()
     QTest::mouseClick(host.find<QWidget>(QStringLiteral("CalendarUIPlugin_CalendarCheckBox")), Qt::LeftButton);
     QTRY_COMPARE(host.view()->selectionModel()->selectedRows().size(), 40);
     SimPhone_SetLatencyMicros(20000);
-    // The user presses the status bar's cancel button after the first entry.
-    host.statusBar.onValue = [&](int position) {
-        if (position == 1) {
+    // The user presses the status bar's cancel button once it shows the first entries gone.
+    bool pressed = false;
+    host.statusBar.onValue = [&](int) {
+        if (!std::exchange(pressed, true)) {
             QCOMPARE(host.statusBar.cancel(), 0);
         }
     };
@@ -193,13 +199,13 @@ void PageProgressTest::positionMinusOneChangesOnlyTheText()
 
     QVERIFY(QMetaObject::invokeMethod(host.plugin, "SetProgressPosition", Q_ARG(int, -1), Q_ARG(bool, true),
                                       Q_ARG(QString, QStringLiteral("only the text")), Q_ARG(bool, false)));
-    QCOMPARE(host.statusBar.calls.size(), 1);
+    QTRY_COMPARE(host.statusBar.calls.size(), 1);
     QCOMPARE(host.statusBar.calls.first().op, QStringLiteral("text"));
     QCOMPARE(host.statusBar.calls.first().text, QStringLiteral("only the text"));
 
     QVERIFY(QMetaObject::invokeMethod(host.plugin, "SetProgressPosition", Q_ARG(int, 2), Q_ARG(bool, true),
                                       Q_ARG(QString, QStringLiteral("two")), Q_ARG(bool, false)));
-    QCOMPARE(host.statusBar.calls.size(), 3);
+    QTRY_COMPARE(host.statusBar.calls.size(), 3);
     QCOMPARE(host.statusBar.calls.at(1).op, QStringLiteral("value"));
     QCOMPARE(host.statusBar.calls.at(1).a, 2);
 
@@ -210,6 +216,49 @@ void PageProgressTest::positionMinusOneChangesOnlyTheText()
         QCOMPARE(lockDepth(), 0);
     }
     QCOMPARE(host.statusBar.of(QStringLiteral("close")).size(), 2);
+}
+
+void PageProgressTest::reportsInOneGoReachTheBarOnce_data()
+{
+    QTest::addColumn<bool>("endsInTheSameGo");
+    QTest::newRow("the run goes on") << false;
+    QTest::newRow("the run ends in the same go") << true;
+}
+
+void PageProgressTest::reportsInOneGoReachTheBarOnce()
+{
+    QFETCH(bool, endsInTheSameGo);
+    PageHost host;
+    QVERIFY(host.init());
+    QVERIFY(QMetaObject::invokeMethod(host.plugin, "ShowProgress", Q_ARG(int, 0), Q_ARG(int, 60),
+                                      Q_ARG(QString, QStringLiteral("Working"))));
+    host.statusBar.calls.clear();
+    auto report = [&](int position, bool finished) {
+        QVERIFY(QMetaObject::invokeMethod(host.plugin, "SetProgressPosition", Q_ARG(int, position),
+                                          Q_ARG(bool, position % 7 != 0),
+                                          Q_ARG(QString, QStringLiteral("item %1").arg(position)),
+                                          Q_ARG(bool, finished)));
+    };
+    for (int position = 1; position <= 50; ++position)
+        report(position, false);
+    if (endsInTheSameGo)
+        report(60, true);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    // The latest position and text, once; after a close nothing of the run.
+    QStringList seen;
+    for (const FakeStatusBar::Call &call : std::as_const(host.statusBar.calls))
+        seen << call.op + QLatin1Char(' ') + (call.op == QLatin1String("value") ? QString::number(call.a) : call.text);
+    const QStringList expected = endsInTheSameGo
+                                     ? QStringList{QStringLiteral("value 60"), QStringLiteral("text item 60"),
+                                                   QStringLiteral("close |")}
+                                     : QStringList{QStringLiteral("value 50"), QStringLiteral("text item 50")};
+    QCOMPARE(seen, expected);
+    QCOMPARE(lockDepth(), endsInTheSameGo ? 0 : 1);
+    if (!endsInTheSameGo)
+        report(-1, true);
+    QCOMPARE(lockDepth(), 0);
 }
 
 void PageProgressTest::withoutStatusBarThePageStillDeletes()

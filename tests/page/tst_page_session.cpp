@@ -140,7 +140,9 @@ void PageSessionTest::aWholeSession()
     QTest::mouseClick(host.button("CalendarUIPlugin_ButtonCalendarDelete"), Qt::LeftButton);
     QVERIFY(host.waitRunsEnded(runs + 1));
     QCOMPARE(host.rows()->rowCount(), 5);
-    QCOMPARE(host.statusBar.of(QStringLiteral("value")).size(), 2);
+    const QList<FakeStatusBar::Call> values = host.statusBar.of(QStringLiteral("value"));
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.last().a, 2);
 
     // Out and in again: the list empties, then is read anew.
     Phone::setConnected(false);
