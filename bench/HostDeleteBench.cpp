@@ -85,6 +85,7 @@ Run deleteThroughWindow(int entries, int count, const char *name, Report &report
         if (!report.check(status && cancel, QStringLiteral("%1: the status bar is not there").arg(QLatin1String(name))))
             return run;
         PaintCount statusPaints(status);
+        PaintCount listPaints(view->viewport());
         SimPhone_ResetCallCounts();
         QElapsedTimer clock;
         page.host().onPrompt([&](const MessageRequest &) { clock.start(); });
@@ -109,12 +110,14 @@ Run deleteThroughWindow(int entries, int count, const char *name, Report &report
         const double ms = clock.isValid() ? msSince(clock) : -1.0;
         const int pageDeletes = SimPhone_CallCount("KOVA_CalSrv_Record_Delete");
         const int statusPaintsTimed = statusPaints.count();
+        const int listPaintsTimed = listPaints.count();
         if (!report.check(done,
                           QStringLiteral("%1: the page did not show the end of the deletion").arg(QLatin1String(name))))
             return run;
 
-        report.check(statusPaintsTimed > 0,
-                     QStringLiteral("%1: the status bar was not painted in the timed part").arg(QLatin1String(name)));
+        report.check(statusPaintsTimed > 0 && listPaintsTimed > 0,
+                     QStringLiteral("%1: the status bar or the list was not painted in the timed part")
+                         .arg(QLatin1String(name)));
         // What is left on the page is what is left on the phone.
         QList<int> shown = page.shownIds();
         std::sort(shown.begin(), shown.end());

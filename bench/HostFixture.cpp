@@ -31,7 +31,15 @@ bool HostFixture::start(int entries)
 
 void HostFixture::paint()
 {
-    // A repaint paints, with the widget, every widget of the window waiting for an update.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A layout left to the view's next paint would ask for a second paint.
+    if (QTreeView *list = view())
+        QMetaObject::invokeMethod(list, "LayOutNow");
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void HostFixture::repaintList()
+{
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QTreeView *list = view())
         list->viewport()->repaint();

@@ -38,9 +38,12 @@ public:
     ScenarioHost &host() { return *m_host; }
 
     // Lays out and paints what changed, now rather than at the window's next
-    // update: the list's viewport (its deferred row layout included) forced,
-    // then every other widget that asked for an update.
+    // update: the list's deferred row layout, then every widget that asked
+    // for an update. What the event loop has painted already is not painted
+    // again, as a user's window does not paint it twice.
     void paint();
+    // The list's viewport painted whether or not anything changed.
+    void repaintList();
     // No worker running, no busy message open, the window not greyed.
     static bool pageIdle();
     // Runs the event loop until done() holds; false after timeoutMs.

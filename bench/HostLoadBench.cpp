@@ -8,6 +8,7 @@
 #include "SimulatedPhone.h"
 
 #include <QElapsedTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
@@ -67,6 +68,7 @@ void benchHostLoad(int entries, const char *label, int runs, Report &report)
         if (!report.check(title, QStringLiteral("the detail panel's title is not there")))
             return;
         PaintCount titlePaints(title);
+        PaintCount listPaints(page.view()->viewport());
         SimPhone_ResetCallCounts();
         QElapsedTimer clock;
         clock.start();
@@ -79,14 +81,16 @@ void benchHostLoad(int entries, const char *label, int runs, Report &report)
         const double pageMs = msSince(clock);
         const QMap<QByteArray, int> pageCalls = callCounts(readCallNames());
         const int titlePaintsTimed = titlePaints.count();
+        const int listPaintsTimed = listPaints.count();
         if (!report.check(
                 done, QStringLiteral("load of %1: the page did not show every entry and the first one").arg(entries)))
             return;
 
         if (run % 2 == 0)
             bare();
-        report.check(titlePaintsTimed > 0,
-                     QStringLiteral("load of %1: the detail was not painted in the timed part").arg(entries));
+        report.check(
+            titlePaintsTimed > 0 && listPaintsTimed > 0,
+            QStringLiteral("load of %1: the detail or the list was not painted in the timed part").arg(entries));
         report.check(page.shownInOrder(), QStringLiteral("load of %1: rows not in end-time order").arg(entries));
         report.check(showsEveryStoredEntry(page),
                      QStringLiteral("load of %1: shown rows differ from the store").arg(entries));

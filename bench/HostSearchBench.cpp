@@ -91,7 +91,7 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer clock;
         clock.start();
-        page.paint();
+        page.repaintList();
         paintOnly = std::max(paintOnly, msSince(clock));
     }
     note(QStringLiteral("search of %1: a paint with nothing changed takes up to %2 ms")
@@ -104,6 +104,8 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
     if (!report.check(countLabel, QStringLiteral("the record count is not shown")))
         return;
     PaintCount countPaints(countLabel);
+    // Rows that change are painted in the timed part too.
+    PaintCount listPaints(page.view()->viewport());
 
     const QList<Keystroke> keys = keystrokes();
     double worst = 0.0;
@@ -117,9 +119,13 @@ void benchHostSearch(int entries, const char *label, double targetMs, int runs, 
         for (const Keystroke &key : keys) {
             const QString countBefore = countLabel->text();
             const int paintsBefore = countPaints.count();
+            const int rowsBefore = page.shownCount();
+            const int listPaintsBefore = listPaints.count();
             const double ms = pressAndPaint(page, box, key);
             report.check(countLabel->text() == countBefore || countPaints.count() > paintsBefore,
                          QStringLiteral("search of %1: the new count was not painted in the timed part").arg(entries));
+            report.check(page.shownCount() == rowsBefore || listPaints.count() > listPaintsBefore,
+                         QStringLiteral("search of %1: the new rows were not painted in the timed part").arg(entries));
             if (ms > worst) {
                 worst = ms;
                 worstWhat = key.what;

@@ -47,7 +47,7 @@ public:
     // Lays the rows out now where a change of rows left that for later
     // (to its timer or the next paint, whichever comes first; a layout
     // done inside a paint asks for another paint).
-    void LayOutNow();
+    Q_INVOKABLE void LayOutNow();
 
     bool IsDeleteAvaible() const;
     bool GetDeviceAvaibleFlag() const { return m_bDeviceAvaible; }
