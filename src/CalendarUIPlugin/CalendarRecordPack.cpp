@@ -150,24 +150,25 @@ void CalendarRecordPack::Squeeze()
     m_iids.shrink_to_fit();
 }
 
-void CalendarRecordPack::putNumber(std::uint32_t value)
+namespace {
+// The most bytes a number takes.
+constexpr std::size_t kNumberRoom = 5;
+
+inline std::uint8_t *writeNumber(std::uint8_t *d, std::uint32_t value)
 {
-    std::uint8_t *d = room(5);
-    std::uint8_t *const begin = d;
     while (value >= 0x80) {
         *d++ = std::uint8_t(value | 0x80);
         value >>= 7;
     }
     *d++ = std::uint8_t(value);
-    m_size += std::size_t(d - begin);
+    return d;
 }
 
-void CalendarRecordPack::putSigned(int value)
+inline std::uint32_t zigzag(int value)
 {
-    putNumber((std::uint32_t(value) << 1) ^ std::uint32_t(value >> 31));
+    return (std::uint32_t(value) << 1) ^ std::uint32_t(value >> 31);
 }
 
-namespace {
 inline std::size_t encodedLength(const char16_t *s, qsizetype n)
 {
     std::size_t length = 0;
@@ -186,29 +187,30 @@ inline std::size_t encodedLength(const char16_t *s, qsizetype n)
     }
     return length;
 }
-} // namespace
 
-void CalendarRecordPack::putText(QStringView text, std::uint32_t lengthBias)
+// The most bytes a text takes: its length, and three bytes a UTF-16 unit.
+inline std::size_t textRoom(QStringView text)
+{
+    return kNumberRoom + 3 * std::size_t(text.size());
+}
+
+// A text's length (plus lengthBias) and its UTF-8 bytes at d, which has
+// textRoom(text) bytes; where the writing ends.
+std::uint8_t *writeText(std::uint8_t *d, QStringView text, std::uint32_t lengthBias)
 {
     const qsizetype n = text.size();
     const char16_t *s = text.utf16();
     // Most texts are ASCII: copied in one pass, the length written first as
     // if it were, and the text written again the long way when it is not.
     if (n < 0x80 - qsizetype(lengthBias)) {
-        std::uint8_t *d = room(std::size_t(n) + 1);
         d[0] = std::uint8_t(std::size_t(n) + lengthBias);
         qsizetype i = 0;
         for (; i < n && s[i] < 0x80; ++i)
             d[1 + i] = std::uint8_t(s[i]);
-        if (i == n) {
-            m_size += std::size_t(n) + 1;
-            return;
-        }
+        if (i == n)
+            return d + 1 + n;
     }
-    const std::size_t length = encodedLength(s, n);
-    putNumber(std::uint32_t(length) + lengthBias);
-    std::uint8_t *d = room(length);
-    m_size += length;
+    d = writeNumber(d, std::uint32_t(encodedLength(s, n)) + lengthBias);
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
@@ -230,6 +232,25 @@ void CalendarRecordPack::putText(QStringView text, std::uint32_t lengthBias)
             *d++ = std::uint8_t(0x80 | (c & 0x3f));
         }
     }
+    return d;
+}
+} // namespace
+
+void CalendarRecordPack::putNumber(std::uint32_t value)
+{
+    std::uint8_t *d = room(kNumberRoom);
+    m_size += std::size_t(writeNumber(d, value) - d);
+}
+
+void CalendarRecordPack::putSigned(int value)
+{
+    putNumber(zigzag(value));
+}
+
+void CalendarRecordPack::putText(QStringView text, std::uint32_t lengthBias)
+{
+    std::uint8_t *d = room(textRoom(text));
+    m_size += std::size_t(writeText(d, text, lengthBias) - d);
 }
 
 void CalendarRecordPack::BeginRecord(int iid)
@@ -245,6 +266,25 @@ void CalendarRecordPack::BeginDetail(int fieldNumber, int type, int subType, QSt
     putSigned(type);
     putSigned(subType);
     putText(param, 0);
+}
+
+void CalendarRecordPack::AddDetail(int fieldNumber, int type, int subType, QStringView param, const QStringView *values,
+                                   std::size_t count)
+{
+    // Room for all of it at once, then written without a check per piece.
+    std::size_t most = 3 * kNumberRoom + textRoom(param) + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        most += textRoom(values[i]);
+    std::uint8_t *d = room(most);
+    std::uint8_t *const begin = d;
+    d = writeNumber(d, std::uint32_t(fieldNumber) + 1);
+    d = writeNumber(d, zigzag(type));
+    d = writeNumber(d, zigzag(subType));
+    d = writeText(d, param, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        d = writeText(d, values[i], 1);
+    *d++ = 0;
+    m_size += std::size_t(d - begin);
 }
 
 void CalendarRecordPack::AddValue(QStringView value)

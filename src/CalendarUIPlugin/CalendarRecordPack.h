@@ -45,6 +45,9 @@ public:
     void BeginDetail(int fieldNumber, int type, int subType, QStringView param);
     void AddValue(QStringView value);
     void EndDetail();
+    // BeginDetail, AddValue for each value and EndDetail in one.
+    void AddDetail(int fieldNumber, int type, int subType, QStringView param, const QStringView *values,
+                   std::size_t count);
     void EndRecord();
 
     int Count() const { return int(m_starts.size()); }

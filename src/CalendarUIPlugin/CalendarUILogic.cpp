@@ -692,11 +692,13 @@ void CCalendarUILogic::PackFieldOccurrences(void *set, const char *field, int fi
     walkOccurrences(set, true, field, [&](const OccurrenceValues &got) {
         if (got.values.isEmpty())
             return;
-        QString scratch;
-        pack.BeginDetail(fieldNumber, got.type, got.subType, sdkView(got.param, scratch));
-        for (const KOVA_WCHAR *value : got.values)
-            pack.AddValue(sdkView(value, scratch));
-        pack.EndDetail();
+        // Texts with a byte-order mark are decoded aside, the others read where they are.
+        QVarLengthArray<QString, 8> decoded(got.values.size() + 1);
+        QVarLengthArray<QStringView, 8> values(got.values.size());
+        for (qsizetype i = 0; i < got.values.size(); ++i)
+            values[i] = sdkView(got.values[i], decoded[i]);
+        pack.AddDetail(fieldNumber, got.type, got.subType, sdkView(got.param, decoded[got.values.size()]),
+                       values.constData(), std::size_t(values.size()));
     });
 }
 

@@ -87,6 +87,8 @@ private slots:
     void readKeepsSubTypesAndProfileOrder();
     void readInPacks_data();
     void readInPacks();
+    void textsWithAByteOrderMark_data();
+    void textsWithAByteOrderMark();
     void accounts_data();
     void accounts();
     void readFaults_data();
@@ -208,6 +210,55 @@ void TestThread::readInPacks()
     const QList<CalendarRecord> whole = recorder.batches.empty() ? QList<CalendarRecord>() : *recorder.batches.front();
     QCOMPARE(whole.size(), count);
     QCOMPARE(packs.records, whole);
+}
+
+namespace {
+// A text as a phone of the other byte order hands it over, mark first.
+QString swapped(const QString &text)
+{
+    QString out(1, QChar(0xfffe));
+    for (const QChar c : text)
+        out += QChar(char16_t((c.unicode() << 8) | (c.unicode() >> 8)));
+    return out;
+}
+const QString kMark(1, QChar(0xfeff));
+} // namespace
+
+void TestThread::textsWithAByteOrderMark_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("expectedParam");
+    QTest::newRow("this byte order") << QStringList{kMark + "Lunch"} << QString() << QStringList{"Lunch"} << QString();
+    QTest::newRow("the other byte order") << QStringList{swapped(QStringLiteral("Lunch \u0e1b"))} << QString()
+                                          << QStringList{"Lunch \u0e1b"} << QString();
+    QTest::newRow("marked among plain values, a marked parameter")
+        << QStringList{"a", kMark + "b", swapped(QStringLiteral("c")), "d", kMark + "e"} << swapped(QStringLiteral("p"))
+        << QStringList{"a", "b", "c", "d", "e"} << QStringLiteral("p");
+}
+
+// Each value of an occurrence is read as the service's own reader reads it,
+// whichever of them carry a byte-order mark.
+void TestThread::textsWithAByteOrderMark()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, param);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, expectedParam);
+    const int id = storeRecord({{"title", values, 1, 2, param}});
+    const QList<CalendarRecord> plain = readBack();
+    Recorder recorder(CCalendarUIThread::GetInstace());
+    runAndWait(recorder, CCalendarUIThread::OP_READ);
+    QCOMPARE(recorder.batches.size(), size_t(1));
+    const QList<CalendarRecord> &batch = *recorder.batches.front();
+    QCOMPARE(batch.size(), 1);
+    QCOMPARE(batch.first().iid, id);
+    QCOMPARE(batch.first().details, QList<CalendarRecordDetail>{detail("title", expected, 1, 2, expectedParam)});
+    QCOMPARE(plain.size(), 1);
+    QCOMPARE(plain.first().details.size(), 1);
+    QCOMPARE(plain.first().details.first().values, batch.first().details.first().values);
+    QCOMPARE(plain.first().details.first().param, batch.first().details.first().param);
 }
 
 void TestThread::readKeepsSubTypesAndProfileOrder()
