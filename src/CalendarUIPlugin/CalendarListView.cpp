@@ -14,9 +14,27 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
+// The selection's image repeated across a wide strip. Filling a row, the
+// painter copies a tile as many times as it fits across, piece by piece: a
+// tile four pixels wide made a page of selected rows take milliseconds to
+// paint. Whole tiles, so that the pattern is the same at every pixel.
+QPixmap wideTile(const QPixmap &tile)
+{
+    constexpr int kWidth = 1024;
+    if (tile.isNull() || tile.width() >= kWidth)
+        return tile;
+    QPixmap wide(kWidth / tile.width() * tile.width(), tile.height());
+    wide.fill(Qt::transparent);
+    QPainter painter(&wide);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawTiledPixmap(wide.rect(), tile);
+    return wide;
+}
+
 // Width of the check-box strip at the leading edge of a row, both edges included.
 const int kCheckStripSpan = 22;
 } // namespace
@@ -70,7 +88,7 @@ void CalendarListView::initProperty()
         CAL_LOG_WARN("./skin/default/images/focused.png not found");
         pal.setBrush(QPalette::All, QPalette::Highlight, QBrush(QColor(58, 129, 204)));
     } else {
-        pal.setBrush(QPalette::All, QPalette::Highlight, QBrush(focused));
+        pal.setBrush(QPalette::All, QPalette::Highlight, QBrush(wideTile(focused)));
     }
     pal.setBrush(QPalette::All, QPalette::HighlightedText, QBrush(QColor(QStringLiteral("white"))));
     setPalette(pal);

@@ -312,6 +312,16 @@ void TestListPainting::listStyleAndPalette()
     }
     // The selection texture fills one row from top to bottom.
     QCOMPARE(palette.brush(QPalette::Highlight).texture().height(), 47);
+    // However the texture is kept, a selected row looks as the image tiled across it.
+    const QPixmap tile(QStringLiteral("./skin/default/images/focused.png"));
+    QVERIFY(!tile.isNull());
+    QImage want(1500, 60, QImage::Format_ARGB32_Premultiplied);
+    want.fill(Qt::black);
+    QImage got = want;
+    const QRect row(3, 5, 1490, 47);
+    QPainter(&want).fillRect(row, QBrush(tile));
+    QPainter(&got).fillRect(row, palette.brush(QPalette::Highlight));
+    QCOMPARE(got, want);
 }
 
 void TestListPainting::cachedLinesDrawAsTheStockDelegate_data()
