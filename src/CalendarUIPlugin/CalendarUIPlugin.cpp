@@ -431,7 +431,7 @@ void CalendarUIPlugin::ShowProgress(int iMin, int iMax, QString progressText)
     }
     m_nProgressTotal = iMax;
     m_nProgressSucceeded = 0;
-    m_bProgressPending = false; // an earlier progress's, not this one's
+    dropPendingProgress(); // an earlier progress's, not this one's
     // A progress that starts over keeps the one lock it holds.
     if (!m_bWindowLocked) {
         m_pGrayMeditor->slotLockAppWindow(nullptr);
@@ -463,8 +463,7 @@ void CalendarUIPlugin::SetProgressPosition(int delPossion, bool delResult, QStri
         return;
     }
     // The end supersedes what waits; nothing reaches the bar after its close.
-    m_bProgressPending = false;
-    m_nPendingPosition = -1;
+    dropPendingProgress();
     if (delPossion != -1) {
         pStatusBar->SetProgressValue(delPossion);
     }
@@ -488,13 +487,24 @@ void CalendarUIPlugin::flushProgressPosition()
 {
     m_bProgressFlushPosted = false;
     IStatusBarUI *pStatusBar = statusBar();
-    if (!std::exchange(m_bProgressPending, false) || !pStatusBar) {
+    const bool pending = m_bProgressPending;
+    const int position = m_nPendingPosition;
+    const QString text = m_strPendingText;
+    dropPendingProgress();
+    if (!pending || !pStatusBar) {
         return;
     }
-    if (m_nPendingPosition != -1) {
-        pStatusBar->SetProgressValue(std::exchange(m_nPendingPosition, -1));
+    if (position != -1) {
+        pStatusBar->SetProgressValue(position);
     }
-    pStatusBar->SetProgressText(std::exchange(m_strPendingText, QString()));
+    pStatusBar->SetProgressText(text);
+}
+
+void CalendarUIPlugin::dropPendingProgress()
+{
+    m_bProgressPending = false;
+    m_nPendingPosition = -1;
+    m_strPendingText.clear();
 }
 
 void CalendarUIPlugin::slotSelectCount(int nCount)

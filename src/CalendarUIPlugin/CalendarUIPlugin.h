@@ -81,6 +81,7 @@ private:
     IStatusBarUI *statusBar() const;
     // The latest position and text of an open progress to the status bar.
     void flushProgressPosition();
+    void dropPendingProgress();
     void forgetPage();
     // The page's undo: its record, the status bar's offer and Ctrl+Z.
     void initUndo();

@@ -220,43 +220,50 @@ void PageProgressTest::positionMinusOneChangesOnlyTheText()
 
 void PageProgressTest::reportsInOneGoReachTheBarOnce_data()
 {
-    QTest::addColumn<bool>("endsInTheSameGo");
-    QTest::newRow("the run goes on") << false;
-    QTest::newRow("the run ends in the same go") << true;
+    // What follows fifty reports of a run within the same pass of the event loop.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("the run goes on") << "nothing" << QStringList{"value 50", "text item 50"} << 1;
+    QTest::newRow("the run ends in the same go") << "end" << QStringList{"value 60", "text item 60", "close |"} << 0;
+    QTest::newRow("a new progress, a text only") << "new progress" << QStringList{"show Again", "text item -1"} << 1;
 }
 
 void PageProgressTest::reportsInOneGoReachTheBarOnce()
 {
-    QFETCH(bool, endsInTheSameGo);
+    QFETCH(QString, then);
+    QFETCH(QStringList, expected);
+    QFETCH(int, depth);
     PageHost host;
     QVERIFY(host.init());
     QVERIFY(QMetaObject::invokeMethod(host.plugin, "ShowProgress", Q_ARG(int, 0), Q_ARG(int, 60),
                                       Q_ARG(QString, QStringLiteral("Working"))));
     host.statusBar.calls.clear();
     auto report = [&](int position, bool finished) {
-        QVERIFY(QMetaObject::invokeMethod(host.plugin, "SetProgressPosition", Q_ARG(int, position),
-                                          Q_ARG(bool, position % 7 != 0),
-                                          Q_ARG(QString, QStringLiteral("item %1").arg(position)),
-                                          Q_ARG(bool, finished)));
+        QVERIFY(QMetaObject::invokeMethod(
+            host.plugin, "SetProgressPosition", Q_ARG(int, position), Q_ARG(bool, position % 7 != 0),
+            Q_ARG(QString, QStringLiteral("item %1").arg(position)), Q_ARG(bool, finished)));
     };
     for (int position = 1; position <= 50; ++position)
         report(position, false);
-    if (endsInTheSameGo)
+    if (then == QLatin1String("end")) {
         report(60, true);
+    } else if (then == QLatin1String("new progress")) {
+        QVERIFY(QMetaObject::invokeMethod(host.plugin, "ShowProgress", Q_ARG(int, 0), Q_ARG(int, 3),
+                                          Q_ARG(QString, QStringLiteral("Again"))));
+        report(-1, false);
+    }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
-    // The latest position and text, once; after a close nothing of the run.
+    // The latest position and text, once; nothing of a run after its close,
+    // nothing of an earlier progress in a new one.
     QStringList seen;
     for (const FakeStatusBar::Call &call : std::as_const(host.statusBar.calls))
         seen << call.op + QLatin1Char(' ') + (call.op == QLatin1String("value") ? QString::number(call.a) : call.text);
-    const QStringList expected = endsInTheSameGo
-                                     ? QStringList{QStringLiteral("value 60"), QStringLiteral("text item 60"),
-                                                   QStringLiteral("close |")}
-                                     : QStringList{QStringLiteral("value 50"), QStringLiteral("text item 50")};
     QCOMPARE(seen, expected);
-    QCOMPARE(lockDepth(), endsInTheSameGo ? 0 : 1);
-    if (!endsInTheSameGo)
+    QCOMPARE(lockDepth(), depth);
+    if (depth > 0)
         report(-1, true);
     QCOMPARE(lockDepth(), 0);
 }
