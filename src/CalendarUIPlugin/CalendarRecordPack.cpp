@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,7 +49,7 @@ inline int getSigned(const std::uint8_t *&p)
     return int((z >> 1) ^ (~(z & 1) + 1));
 }
 
-// UTF-16 code units back from the bytes putText wrote, appended to out.
+// UTF-16 code units back from the bytes writeText wrote, appended to out.
 void appendText(const std::uint8_t *p, std::uint32_t length, QString &out)
 {
     if (length == 0)
@@ -247,25 +248,11 @@ void CalendarRecordPack::putSigned(int value)
     putNumber(zigzag(value));
 }
 
-void CalendarRecordPack::putText(QStringView text, std::uint32_t lengthBias)
-{
-    std::uint8_t *d = room(textRoom(text));
-    m_size += std::size_t(writeText(d, text, lengthBias) - d);
-}
-
 void CalendarRecordPack::BeginRecord(int iid)
 {
     m_starts.push_back(std::uint32_t(m_size));
     m_iids.push_back(iid);
     putSigned(iid);
-}
-
-void CalendarRecordPack::BeginDetail(int fieldNumber, int type, int subType, QStringView param)
-{
-    putNumber(std::uint32_t(fieldNumber) + 1);
-    putSigned(type);
-    putSigned(subType);
-    putText(param, 0);
 }
 
 void CalendarRecordPack::AddDetail(int fieldNumber, int type, int subType, QStringView param, const QStringView *values,
@@ -281,21 +268,11 @@ void CalendarRecordPack::AddDetail(int fieldNumber, int type, int subType, QStri
     d = writeNumber(d, zigzag(type));
     d = writeNumber(d, zigzag(subType));
     d = writeText(d, param, 0);
+    // Each value's length + 1, so that a 0 ends the values.
     for (std::size_t i = 0; i < count; ++i)
         d = writeText(d, values[i], 1);
     *d++ = 0;
     m_size += std::size_t(d - begin);
-}
-
-void CalendarRecordPack::AddValue(QStringView value)
-{
-    // Length + 1, so that a 0 ends the values.
-    putText(value, 1);
-}
-
-void CalendarRecordPack::EndDetail()
-{
-    putByte(0);
 }
 
 void CalendarRecordPack::EndRecord()
@@ -307,10 +284,9 @@ void CalendarRecordPack::Append(const CalendarRecord &record)
 {
     BeginRecord(record.iid);
     for (const CalendarRecordDetail &detail : record.details) {
-        BeginDetail(FieldNumber(detail.name), detail.type, detail.subType, detail.param);
-        for (const QString &value : detail.values)
-            AddValue(value);
-        EndDetail();
+        const QVarLengthArray<QStringView, 8> values(detail.values.cbegin(), detail.values.cend());
+        AddDetail(FieldNumber(detail.name), detail.type, detail.subType, detail.param, values.constData(),
+                  std::size_t(values.size()));
     }
     EndRecord();
 }

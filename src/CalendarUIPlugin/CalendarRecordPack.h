@@ -39,13 +39,9 @@ public:
     void Squeeze();
     void Append(const CalendarRecord &record);
 
-    // Writing a record field by field (the worker, without building a
+    // Writing a record detail by detail (the worker, without building a
     // CalendarRecord first). Details follow BeginRecord; EndRecord closes it.
     void BeginRecord(int iid);
-    void BeginDetail(int fieldNumber, int type, int subType, QStringView param);
-    void AddValue(QStringView value);
-    void EndDetail();
-    // BeginDetail, AddValue for each value and EndDetail in one.
     void AddDetail(int fieldNumber, int type, int subType, QStringView param, const QStringView *values,
                    std::size_t count);
     void EndRecord();
@@ -96,7 +92,6 @@ private:
     void putByte(std::uint8_t byte) { *room(1) = byte, ++m_size; }
     void putNumber(std::uint32_t value);
     void putSigned(int value);
-    void putText(QStringView text, std::uint32_t lengthBias);
 
     // Not a vector: the bytes are written once, so no room is zero-filled first.
     std::uint8_t *m_bytes = nullptr;

@@ -692,13 +692,22 @@ void CCalendarUILogic::PackFieldOccurrences(void *set, const char *field, int fi
     walkOccurrences(set, true, field, [&](const OccurrenceValues &got) {
         if (got.values.isEmpty())
             return;
-        // Texts with a byte-order mark are decoded aside, the others read where they are.
-        QVarLengthArray<QString, 8> decoded(got.values.size() + 1);
-        QVarLengthArray<QStringView, 8> values(got.values.size());
-        for (qsizetype i = 0; i < got.values.size(); ++i)
-            values[i] = sdkView(got.values[i], decoded[i]);
-        pack.AddDetail(fieldNumber, got.type, got.subType, sdkView(got.param, decoded[got.values.size()]),
-                       values.constData(), std::size_t(values.size()));
+        // Texts with a byte-order mark are decoded aside (a view keeps to its
+        // text's buffer, wherever the string moves); the others are read
+        // where they are.
+        QVarLengthArray<QString, 1> decoded;
+        auto view = [&decoded](const KOVA_WCHAR *text) {
+            QString scratch;
+            const QStringView shown = sdkView(text, scratch);
+            if (!scratch.isNull())
+                decoded.append(std::move(scratch));
+            return shown;
+        };
+        QVarLengthArray<QStringView, 8> values;
+        for (const KOVA_WCHAR *value : got.values)
+            values.append(view(value));
+        pack.AddDetail(fieldNumber, got.type, got.subType, view(got.param), values.constData(),
+                       std::size_t(values.size()));
     });
 }
 
