@@ -259,6 +259,8 @@ void CalendarUIPlugin::setLanguage()
         return;
     }
     m_pContent->SetLanguage();
+    if (m_pUndo)
+        m_pUndo->Retranslate();
 }
 
 // ---- building the page ----
@@ -438,6 +440,7 @@ void CalendarUIPlugin::ShowProgress(int iMin, int iMax, QString progressText)
         m_bWindowLocked = true;
     }
     m_pContent->SetCalendarKeyEnabled(false);
+    CCalendarUIUndo::MessageReplaced();
     pStatusBar->ShowProgressBar(iMin, iMax, progressText, iMax > 1, &cancelRunningOperation, 0);
 }
 

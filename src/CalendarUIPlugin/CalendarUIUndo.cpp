@@ -14,17 +14,26 @@
 #include <QMessageBox>
 
 namespace {
-QString countText(const char *one, const char *many, int n)
+CCalendarUIUndo::Message countText(const char *one, const char *many, int n)
 {
-    return n == 1 ? CalendarTr(one) : CalendarTr(many).arg(n);
+    return {one, many, n};
+}
+
+CCalendarUIUndo::Message plainText(const char *id)
+{
+    return {id, nullptr, 0};
 }
 
 // The status bar's Undo button calls a plain function; it reaches the page's
 // undo through this pointer.
 QPointer<CCalendarUIUndo> s_offering;
+// The undo whose message the status bar shows, if any.
+QPointer<CCalendarUIUndo> s_showing;
 
 int undoFromStatusBar()
 {
+    // The bar takes its message away before it calls the action.
+    s_showing = nullptr;
     if (s_offering)
         QMetaObject::invokeMethod(s_offering.data(), &CCalendarUIUndo::Undo, Qt::QueuedConnection);
     return 0;
@@ -51,6 +60,15 @@ CCalendarUIUndo::~CCalendarUIUndo()
 {
     if (s_offering == this)
         s_offering = nullptr;
+    if (s_showing == this)
+        s_showing = nullptr;
+}
+
+QString CCalendarUIUndo::Message::text() const
+{
+    if (!many)
+        return CalendarTr(one);
+    return count == 1 ? CalendarTr(one) : CalendarTr(many).arg(count);
 }
 
 int CCalendarUIUndo::PendingCount() const
@@ -83,6 +101,8 @@ void CCalendarUIUndo::Drop()
     m_expectedKnown = false;
     if (s_offering == this) {
         s_offering = nullptr;
+        if (s_showing == this)
+            s_showing = nullptr;
         if (IStatusBarUI *bar = m_statusBar ? m_statusBar() : nullptr)
             bar->ClearStatusMessage();
     }
@@ -140,7 +160,7 @@ void CCalendarUIUndo::onRecordSaved(int iid, bool bNew)
         m_before = before;
     }
     m_savedIid = iid;
-    offer(CalendarTr("IDS_STR_ENTRY_SAVED"));
+    offer(plainText("IDS_STR_ENTRY_SAVED"));
 }
 
 // ---------------------------------------------------------------- checks
@@ -188,7 +208,7 @@ bool CCalendarUIUndo::phoneUnchanged()
     qCDebug(lcCalendarUI, "%s: %s: %s: the phone's entries differ from those after the last change; undo dropped",
             CalendarLog::now().constData(), __FILE__, __func__);
     Drop();
-    tell(CalendarTr("IDS_STR_UNDO_PHONE_CHANGED"));
+    tell(plainText("IDS_STR_UNDO_PHONE_CHANGED"));
     return false;
 }
 
@@ -202,7 +222,7 @@ void CCalendarUIUndo::Undo()
         return;
     }
     if (m_kind == Kind::None) {
-        tell(CalendarTr("IDS_STR_UNDO_NOTHING"));
+        tell(plainText("IDS_STR_UNDO_NOTHING"));
         return;
     }
     if (m_restoring || m_pList->IsWorkerBusy()) {
@@ -213,7 +233,7 @@ void CCalendarUIUndo::Undo()
     }
     CCalendarUILogic *logic = CCalendarUILogic::Instance();
     if (!logic || !logic->IsDevAvailable()) {
-        offer(CalendarTr("IDS_STR_UNDO_NO_PHONE"));
+        offer(plainText("IDS_STR_UNDO_NO_PHONE"));
         return;
     }
     if (!phoneUnchanged())
@@ -233,7 +253,7 @@ void CCalendarUIUndo::undoDeletion()
     }
     if (m_restoreList.isEmpty()) {
         Drop();
-        tell(CalendarTr("IDS_STR_UNDO_NOTHING"));
+        tell(plainText("IDS_STR_UNDO_NOTHING"));
         return;
     }
     if (s_offering == this)
@@ -313,7 +333,7 @@ void CCalendarUIUndo::undoSave()
     if (rc != 0) {
         CAL_LOG_WARN(qPrintable(QStringLiteral("undoing the save failed: %1").arg(rc)));
         // Kept: the user may try again.
-        offer(CalendarTr("IDS_STR_UNDO_FAILED"));
+        offer(plainText("IDS_STR_UNDO_FAILED"));
         return;
     }
     const Kind kind = m_kind;
@@ -324,24 +344,50 @@ void CCalendarUIUndo::undoSave()
     else
         m_pModel->DeleteRecord(iid);
     logic->GetSummaryInfo();
-    tell(CalendarTr("IDS_STR_UNDO_DONE"));
+    tell(plainText("IDS_STR_UNDO_DONE"));
     emit signUndoFinished(1, 0);
 }
 
 // ---------------------------------------------------------------- status bar
 
-void CCalendarUIUndo::offer(const QString &text)
+void CCalendarUIUndo::offer(const Message &message)
 {
     IStatusBarUI *bar = m_statusBar ? m_statusBar() : nullptr;
     if (!bar)
         return;
     s_offering = this;
-    bar->ShowStatusMessage(text, CalendarTr("IDS_STR_UNDO"), &undoFromStatusBar);
+    showMessage(*bar, message, true);
 }
 
-void CCalendarUIUndo::tell(const QString &text)
+void CCalendarUIUndo::tell(const Message &message)
 {
+    if (IStatusBarUI *bar = m_statusBar ? m_statusBar() : nullptr)
+        showMessage(*bar, message, false);
+}
+
+void CCalendarUIUndo::showMessage(IStatusBarUI &bar, const Message &message, bool offers)
+{
+    m_shown = message;
+    m_shownOffers = offers;
+    s_showing = this;
+    if (offers)
+        bar.ShowStatusMessage(message.text(), CalendarTr("IDS_STR_UNDO"), &undoFromStatusBar);
+    else
+        bar.ShowStatusMessage(message.text(), QString(), nullptr);
+}
+
+void CCalendarUIUndo::Retranslate()
+{
+    if (s_showing != this)
+        return;
     IStatusBarUI *bar = m_statusBar ? m_statusBar() : nullptr;
+    // An offer that no longer stands is not shown again as one.
+    const bool offers = m_shownOffers && s_offering == this;
     if (bar)
-        bar->ShowStatusMessage(text, QString(), nullptr);
+        showMessage(*bar, m_shown, offers);
+}
+
+void CCalendarUIUndo::MessageReplaced()
+{
+    s_showing = nullptr;
 }

@@ -34,6 +34,17 @@ public:
                     QObject *parent = nullptr);
     ~CCalendarUIUndo() override;
 
+    // A message of the page's on the status bar, kept by its text ids so that
+    // it can be shown again in another language: one (or, with many, one for
+    // a count of 1 and many with the count for any other).
+    struct Message
+    {
+        const char *one = nullptr;
+        const char *many = nullptr;
+        int count = 0;
+        QString text() const;
+    };
+
     Kind PendingKind() const { return m_kind; }
     // Entries a deletion undo would add back.
     int PendingCount() const;
@@ -46,6 +57,11 @@ public slots:
     void onRecordSaved(int iid, bool bNew);
     // Forgets the last change (and what the status bar offers for it).
     void Drop();
+    // The language changed: the status bar's message from here, if it still
+    // shows one, is shown again in the new language.
+    void Retranslate();
+    // Something else (a progress) took the status bar's message place.
+    static void MessageReplaced();
 
 signals:
     void ShowProgress(int iMin, int iMax, QString progressText);
@@ -68,8 +84,9 @@ private:
     // False (and the change forgotten, with a word to the user) when the list
     // no longer shows the phone the change was made on.
     bool phoneUnchanged();
-    void offer(const QString &text);
-    void tell(const QString &text);
+    void offer(const Message &message);
+    void tell(const Message &message);
+    void showMessage(IStatusBarUI &bar, const Message &message, bool offers);
     void begin(Kind kind);
 
     QPointer<CCalendarUIList> m_pList;
@@ -98,4 +115,8 @@ private:
     int m_firstRestoredId = -1;
     // The restored entry to select once the list has been read again.
     int m_selectAfterRead = -1;
+
+    // The message last shown on the status bar, and whether with Undo.
+    Message m_shown;
+    bool m_shownOffers = false;
 };

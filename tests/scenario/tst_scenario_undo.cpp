@@ -4,6 +4,7 @@
 // what it held before the change (ids aside). Undo is refused plainly when
 // there is nothing to undo or the phone is no longer the one changed.
 
+#include "CalendarFileActions.h"
 #include "PluginText.h"
 #include "ScenarioHost.h"
 
@@ -13,11 +14,13 @@
 
 #include <QAbstractItemModel>
 #include <QDialog>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
@@ -87,6 +90,8 @@ private slots:
     void refusedReAddsAreNamed_data();
     void refusedReAddsAreNamed();
     void stoppedRestoreCanBeResumed();
+    void theMessageFollowsTheLanguage_data();
+    void theMessageFollowsTheLanguage();
 
 private:
     QString statusText(ScenarioHost &host) const
@@ -386,6 +391,72 @@ void TestScenarioUndo::stoppedRestoreCanBeResumed()
     QVERIFY(host.settle());
     QCOMPARE(contents(ScenarioHost::store()), contents(before));
     QCOMPARE(statusText(host), T("IDS_STR_ENTRIES_RESTORED").arg(40 - back));
+}
+
+void TestScenarioUndo::theMessageFollowsTheLanguage_data()
+{
+    // What the user did before switching the language.
+    QTest::addColumn<QString>("before");
+    QTest::newRow("one deleted") << QStringLiteral("one");
+    QTest::newRow("all deleted") << QStringLiteral("all");
+    QTest::newRow("all deleted and undone") << QStringLiteral("undone");
+    QTest::newRow("deleted, then exported") << QStringLiteral("exported");
+}
+
+void TestScenarioUndo::theMessageFollowsTheLanguage()
+{
+    QFETCH(QString, before);
+    ScenarioHost host;
+    QVERIFY(host.start(20));
+    QTemporaryDir dir;
+    if (before == QLatin1String("one") || before == QLatin1String("exported")) {
+        QVERIFY(host.clickRow(host.shownTitles().first()));
+        QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarDelete")));
+        QVERIFY(host.settle());
+    } else {
+        QVERIFY(deleteAll(host));
+    }
+    if (before == QLatin1String("undone")) {
+        QVERIFY(pressUndo(host, true));
+        QVERIFY(host.settle());
+    } else if (before == QLatin1String("exported")) {
+        // The export's progress takes the message's place (the export says
+        // its own line elsewhere): no switch may bring the message back.
+        const QString path = dir.filePath(QStringLiteral("phone.ics"));
+        CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
+        QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarExport")));
+        QVERIFY(host.settle());
+        CCalendarFileActions::SetFileChooser({});
+        QVERIFY(QFile::exists(path));
+    }
+    const bool offers = before == QLatin1String("one") || before == QLatin1String("all");
+    auto expected = [&] {
+        if (before == QLatin1String("one"))
+            return T("IDS_STR_ENTRY_DELETED");
+        if (before == QLatin1String("all"))
+            return T("IDS_STR_ENTRIES_DELETED").arg(20);
+        if (before == QLatin1String("undone"))
+            return T("IDS_STR_ENTRIES_RESTORED").arg(20);
+        return QString();
+    };
+    QCOMPARE(statusText(host), expected());
+
+    auto *undoButton = host.widget(QStringLiteral("StatusBarMgrPlugin_ButtonAction"));
+    QVERIFY(undoButton);
+    for (const char *language : {"th", "ar"}) {
+        QVERIFY(host.menu(QStringLiteral("HostActionLanguage_") + QLatin1String(language)));
+        QVERIFY(host.settle());
+        QCOMPARE(statusText(host), expected());
+        QCOMPARE(undoButton->isVisible(), offers);
+        if (offers)
+            QCOMPARE(host.shownText(QStringLiteral("StatusBarMgrPlugin_ButtonAction")), T("IDS_STR_UNDO"));
+    }
+    if (offers) {
+        // The offer shown again still takes the change back.
+        QVERIFY(pressUndo(host, false));
+        QVERIFY(host.settle());
+        QCOMPARE(SimPhone_RecordCount(), 20);
+    }
 }
 
 QTEST_MAIN(TestScenarioUndo)
