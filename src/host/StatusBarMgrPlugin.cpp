@@ -3,11 +3,14 @@
 #include "Change.h"
 #include "HostLog.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMinTextWidth = 160;
@@ -200,6 +203,26 @@ void StatusBarMgrPlugin::ClearStatusMessage()
 void StatusBarMgrPlugin::retranslate()
 {
     m_cancelButton->setText(Change::tr(QStringLiteral("IDS_CORE_CANCEL")));
+    reserveHeight();
+}
+
+void StatusBarMgrPlugin::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        reserveHeight();
+}
+
+// The window's status bar is as tall as the pieces it shows: without room
+// for the tallest of them kept, the page above would move by a few pixels
+// whenever a message without buttons comes or goes.
+void StatusBarMgrPlugin::reserveHeight()
+{
+    int height = m_text->sizeHint().height();
+    for (QWidget *piece : {static_cast<QWidget *>(m_bar), static_cast<QWidget *>(m_cancelButton),
+                           static_cast<QWidget *>(m_actionButton)})
+        height = std::max(height, piece->sizeHint().height());
+    setMinimumHeight(height);
 }
 
 void StatusBarMgrPlugin::onActionClicked()

@@ -42,7 +42,11 @@ public:
 signals:
     void progressShownChanged(bool shown);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void reserveHeight();
     void onCancelClicked();
     void onActionClicked();
     // Widens the text to what it holds; it does not shrink while a progress

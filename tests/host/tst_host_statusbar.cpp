@@ -8,6 +8,7 @@
 #include "Startup.h"
 #include "StatusBarMgrPlugin.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,6 +48,8 @@ private slots:
     void countsLaidOutWhole_data();
     void countsLaidOutWhole();
     void messageWithAction();
+    void pageStaysPut_data();
+    void pageStaysPut();
 };
 
 void TestHostStatusBar::showProgressBar_data()
@@ -309,6 +312,47 @@ void TestHostStatusBar::messageWithAction()
     ui->ShowStatusMessage(QStringLiteral("z"), QString(), nullptr);
     ui->ClearStatusMessage();
     QVERIFY(!bar->isVisible());
+}
+
+void TestHostStatusBar::pageStaysPut_data()
+{
+    QTest::addColumn<bool>("progress");
+    QTest::addColumn<bool>("withButton");
+    QTest::newRow("progress with cancel") << true << true;
+    QTest::newRow("busy without cancel") << true << false;
+    QTest::newRow("message with an action") << false << true;
+    QTest::newRow("plain message") << false << false;
+}
+
+// What the bar shows does not move the page above it.
+void TestHostStatusBar::pageStaysPut()
+{
+    QFETCH(bool, progress);
+    QFETCH(bool, withButton);
+    HostWindow window(nullptr);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect page = window.pageArea()->geometry();
+    StatusBarMgrPlugin *bar = window.statusBarPlugin();
+    if (progress)
+        bar->ShowProgressBar(0, 5, QStringLiteral("Deleting"), true, withButton ? &countCancel : nullptr, 0);
+    else
+        bar->ShowStatusMessage(QStringLiteral("5 entries deleted"), QStringLiteral("Undo"),
+                               withButton ? &countAction : nullptr);
+    QTRY_VERIFY(bar->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(window.pageArea()->geometry(), page);
+    if (progress)
+        bar->CloseProgressBar(0, 1, QString(), QString(), 0);
+    else
+        bar->ClearStatusMessage();
+    QTRY_VERIFY(!bar->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(window.pageArea()->geometry(), page);
+    window.shutdown();
+    CommonUtils::SetShuttingDown(false);
 }
 
 QTEST_MAIN(TestHostStatusBar)
