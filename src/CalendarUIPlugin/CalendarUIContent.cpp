@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
@@ -756,6 +757,9 @@ void CCalendarUIContent::initKeyboard()
 
     for (QPushButton *pButton : {m_pAllButton, m_pPendingButton, m_pDoneButton})
         pButton->installEventFilter(this);
+    // Ticking every entry by keyboard leaves the focus on the box: Delete
+    // there deletes them, as in the list.
+    m_pCheckBox->installEventFilter(this);
 
     // Anywhere in the window; the page's own buttons decide whether they apply.
     auto *pFind = new QShortcut(QKeySequence::Find, this);
@@ -773,6 +777,13 @@ void CCalendarUIContent::initKeyboard()
 
 bool CCalendarUIContent::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_pCheckBox && event->type() == QEvent::KeyPress) {
+        const auto *pKey = static_cast<QKeyEvent *>(event);
+        if (pKey->key() == Qt::Key_Delete && pKey->modifiers() == Qt::NoModifier) {
+            pressByKey(m_pDeleteButton);
+            return true;
+        }
+    }
     // A button that loses the focus lets go of its pressed look; the chosen
     // record type keeps it when Tab moves on.
     if (event->type() == QEvent::FocusOut) {

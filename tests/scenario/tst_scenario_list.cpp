@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -574,6 +575,24 @@ void TestScenarioList::doubleClickNewAndDeleteByKey()
         left.removeAt(2);
         QCOMPARE(sorted(host.shownTitles()), sorted(left));
         QCOMPARE(ScenarioHost::storedTitles(), sorted(left));
+    }
+    {
+        // By keyboard alone: Space on the select-all box ticks every entry,
+        // Delete there deletes them, after the question.
+        ScenarioHost host;
+        QVERIFY(host.start(20));
+        auto *box = host.find<QCheckBox>(QStringLiteral("CalendarUIPlugin_CalendarCheckBox"));
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(box->hasFocus());
+        host.key(box, Qt::Key_Space);
+        QCOMPARE(host.listView()->selectionModel()->selectedRows().size(), 20);
+        const int asked = host.prompts().size();
+        host.key(box, Qt::Key_Delete);
+        QVERIFY(host.settle());
+        QCOMPARE(host.prompts().size(), asked + 1);
+        QVERIFY(host.shownTitles().isEmpty());
+        QVERIFY(ScenarioHost::storedTitles().isEmpty());
     }
 }
 
