@@ -240,6 +240,9 @@ void CCalendarUIContent::setWidgetProperty()
 
     m_pButtonGroup->setContentsMargins(0, 0, 0, 0);
     m_pCheckBox->setFixedSize(13, 13);
+    // Today's styles draw a larger check mark than 13 pixels, which the box
+    // would cut off at its right and bottom edges.
+    m_pCheckBox->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 13px; height: 13px; }"));
     m_pCheckBox->setFocusPolicy(Qt::TabFocus);
     m_pCheckBox->setEnabled(false);
 

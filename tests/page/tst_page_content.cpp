@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
@@ -309,6 +311,10 @@ void PageContentTest::selectAllBoxFollowsTheList()
     auto *box = host.find<QCheckBox>(QStringLiteral("CalendarUIPlugin_CalendarCheckBox"));
     QVERIFY(!box->isEnabled());
     QVERIFY(host.show());
+    // The box is small: the style's check mark must fit it whole.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    QVERIFY(box->rect().contains(box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)));
     QVERIFY(host.connectAndLoad(5));
     QVERIFY(box->isEnabled());
     QCOMPARE(box->checkState(), Qt::Unchecked);
