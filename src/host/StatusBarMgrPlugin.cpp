@@ -55,6 +55,10 @@ StatusBarMgrPlugin::StatusBarMgrPlugin(QWidget *parent) : QWidget(parent)
     m_actionButton = new QPushButton(this);
     m_actionButton->setObjectName(QStringLiteral("StatusBarMgrPlugin_ButtonAction"));
     m_actionButton->hide();
+    // Both go away once pressed: a click that took the focus would leave it
+    // to whatever comes next in the window. Tab still reaches them.
+    m_cancelButton->setFocusPolicy(Qt::TabFocus);
+    m_actionButton->setFocusPolicy(Qt::TabFocus);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 int g_cancelCalls = 0;
@@ -50,6 +52,8 @@ private slots:
     void messageWithAction();
     void pageStaysPut_data();
     void pageStaysPut();
+    void clickLeavesTheFocus_data();
+    void clickLeavesTheFocus();
 };
 
 void TestHostStatusBar::showProgressBar_data()
@@ -353,6 +357,45 @@ void TestHostStatusBar::pageStaysPut()
     QCOMPARE(window.pageArea()->geometry(), page);
     window.shutdown();
     CommonUtils::SetShuttingDown(false);
+}
+
+void TestHostStatusBar::clickLeavesTheFocus_data()
+{
+    QTest::addColumn<bool>("progress");
+    QTest::newRow("cancel of a progress") << true;
+    QTest::newRow("action of a message") << false;
+}
+
+// A button that goes away once pressed must not hand the focus to whatever
+// comes next (a search box would select its text, and the next key typed
+// would replace it).
+void TestHostStatusBar::clickLeavesTheFocus()
+{
+    QFETCH(bool, progress);
+    QWidget window;
+    auto *edit = new QLineEdit(QStringLiteral("typed"), &window);
+    auto *other = new QLineEdit(&window);
+    auto *bar = new StatusBarMgrPlugin(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    layout->addWidget(bar);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QPushButton *button = progress ? bar->cancelButton() : bar->actionButton();
+    if (progress)
+        bar->ShowProgressBar(0, 5, QStringLiteral("x"), true, &countCancel, 0);
+    else
+        bar->ShowStatusMessage(QStringLiteral("deleted"), QStringLiteral("Undo"), &countAction);
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (progress)
+        bar->CloseProgressBar(0, 1, QString(), QString(), 0);
+    QVERIFY(!button->isVisible());
+    QVERIFY(other->hasFocus());
+    QVERIFY(!edit->hasSelectedText());
 }
 
 QTEST_MAIN(TestHostStatusBar)
