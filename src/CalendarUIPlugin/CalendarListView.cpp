@@ -195,6 +195,9 @@ void CalendarListView::SetViewSelectIndex(const QModelIndex &sourceIndex)
     }
     const QModelIndex first = m_sortFilterModel->index(proxyIndex.row(), 0);
     selectionModel()->select(QItemSelection(first, proxyIndex), QItemSelectionModel::ClearAndSelect);
+    // The arrow keys go on from the row the user sees selected, not from
+    // wherever the current row was left.
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     scrollTo(proxyIndex, QAbstractItemView::PositionAtTop);
     m_sortFilterModel->setData(first, Qt::Checked, Qt::CheckStateRole);
 }

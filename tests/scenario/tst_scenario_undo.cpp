@@ -269,6 +269,12 @@ void TestScenarioUndo::undoRestoresTheStore()
         QCOMPARE(selected.first().data(kTitleRole).toString(), firstDeleted);
         QCOMPARE(host.shownText(QStringLiteral("CalendarUIPlugin_CalendarUIDetail_Title")),
                  selected.first().data(kTitleRole).toString());
+        // The arrow keys go on from there, not from where the list was before.
+        const int at = selected.first().row();
+        host.key(host.listView(), at + 1 < 60 ? Qt::Key_Down : Qt::Key_Up);
+        const QModelIndexList next = host.listView()->selectionModel()->selectedRows();
+        QCOMPARE(next.size(), 1);
+        QCOMPARE(next.first().row(), at + 1 < 60 ? at + 1 : at - 1);
     }
     // One level: a second undo has nothing left to do.
     QVERIFY(pressUndo(host, true));
