@@ -76,6 +76,10 @@
         <translation>كُتب %1 من الإدخالات في %2</translation>
     </message>
     <message>
+        <source>IDS_ICAL_EXPORTED_ONE</source>
+        <translation>كُتب إدخال واحد في %1</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_EXPORTING</source>
         <translation>جارٍ تصدير التقويم...</translation>
     </message>
@@ -118,6 +122,10 @@
     <message>
         <source>IDS_ICAL_NOTE_FULL</source>
         <translation>تقويم الهاتف ممتلئ: لم تُضف %1 من الإدخالات. احذف بعض الإدخالات من الهاتف لإفساح المجال، ثم استورد الملف مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NOTE_FULL_ONE</source>
+        <translation>تقويم الهاتف ممتلئ: لم يُضف إدخال واحد. احذف بعض الإدخالات من الهاتف لإفساح المجال، ثم استورد الملف مرة أخرى.</translation>
     </message>
     <message>
         <source>IDS_ICAL_NOTE_NO_END</source>
@@ -206,6 +214,10 @@
     <message>
         <source>IDS_ICAL_WHY_REMINDER_UNREADABLE</source>
         <translation>حُذفت %1 تذكيرات بلا وقت مقروء</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDER_UNREADABLE_ONE</source>
+        <translation>حُذف تذكير واحد بلا وقت مقروء</translation>
     </message>
     <message>
         <source>IDS_ICAL_WHY_RULE</source>
@@ -482,6 +494,10 @@
     <message>
         <source>IDS_STR_UNDO_NOT_RESTORED</source>
         <translation>تعذّرت استعادة %1 من الإدخالات إلى الهاتف.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED_ONE</source>
+        <translation>تعذّرت استعادة إدخال واحد إلى الهاتف.</translation>
     </message>
     <message>
         <source>IDS_STR_UNDO_NO_PHONE</source>

@@ -76,6 +76,10 @@
         <translation>%1 entries written to %2</translation>
     </message>
     <message>
+        <source>IDS_ICAL_EXPORTED_ONE</source>
+        <translation>1 entry written to %1</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_EXPORTING</source>
         <translation>Exporting the calendar...</translation>
     </message>
@@ -118,6 +122,10 @@
     <message>
         <source>IDS_ICAL_NOTE_FULL</source>
         <translation>The phone's calendar is full: %1 entries were not added. Delete entries on the phone to make room, then import the file again.</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NOTE_FULL_ONE</source>
+        <translation>The phone's calendar is full: 1 entry was not added. Delete entries on the phone to make room, then import the file again.</translation>
     </message>
     <message>
         <source>IDS_ICAL_NOTE_NO_END</source>
@@ -206,6 +214,10 @@
     <message>
         <source>IDS_ICAL_WHY_REMINDER_UNREADABLE</source>
         <translation>%1 reminders without a readable time were left out</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDER_UNREADABLE_ONE</source>
+        <translation>1 reminder without a readable time was left out</translation>
     </message>
     <message>
         <source>IDS_ICAL_WHY_RULE</source>
@@ -482,6 +494,10 @@
     <message>
         <source>IDS_STR_UNDO_NOT_RESTORED</source>
         <translation>%1 entries could not be restored to the phone.</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED_ONE</source>
+        <translation>1 entry could not be restored to the phone.</translation>
     </message>
     <message>
         <source>IDS_STR_UNDO_NO_PHONE</source>

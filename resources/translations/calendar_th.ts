@@ -76,6 +76,10 @@
         <translation>เขียน %1 รายการลงใน %2 แล้ว</translation>
     </message>
     <message>
+        <source>IDS_ICAL_EXPORTED_ONE</source>
+        <translation>เขียน 1 รายการลงใน %1 แล้ว</translation>
+    </message>
+    <message>
         <source>IDS_ICAL_EXPORTING</source>
         <translation>กำลังส่งออกปฏิทิน...</translation>
     </message>
@@ -118,6 +122,10 @@
     <message>
         <source>IDS_ICAL_NOTE_FULL</source>
         <translation>ปฏิทินในโทรศัพท์เต็มแล้ว: ไม่ได้เพิ่ม %1 รายการ ลบรายการบางส่วนในโทรศัพท์เพื่อให้มีที่ว่าง แล้วนำเข้าไฟล์อีกครั้ง</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_NOTE_FULL_ONE</source>
+        <translation>ปฏิทินในโทรศัพท์เต็มแล้ว: ไม่ได้เพิ่ม 1 รายการ ลบรายการบางส่วนในโทรศัพท์เพื่อให้มีที่ว่าง แล้วนำเข้าไฟล์อีกครั้ง</translation>
     </message>
     <message>
         <source>IDS_ICAL_NOTE_NO_END</source>
@@ -206,6 +214,10 @@
     <message>
         <source>IDS_ICAL_WHY_REMINDER_UNREADABLE</source>
         <translation>ละการเตือนที่อ่านเวลาไม่ได้ %1 รายการ</translation>
+    </message>
+    <message>
+        <source>IDS_ICAL_WHY_REMINDER_UNREADABLE_ONE</source>
+        <translation>ละการเตือนที่อ่านเวลาไม่ได้ 1 รายการ</translation>
     </message>
     <message>
         <source>IDS_ICAL_WHY_RULE</source>
@@ -482,6 +494,10 @@
     <message>
         <source>IDS_STR_UNDO_NOT_RESTORED</source>
         <translation>กู้คืน %1 รายการไปยังโทรศัพท์ไม่ได้</translation>
+    </message>
+    <message>
+        <source>IDS_STR_UNDO_NOT_RESTORED_ONE</source>
+        <translation>กู้คืน 1 รายการไปยังโทรศัพท์ไม่ได้</translation>
     </message>
     <message>
         <source>IDS_STR_UNDO_NO_PHONE</source>

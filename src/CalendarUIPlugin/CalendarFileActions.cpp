@@ -353,9 +353,7 @@ void CCalendarFileActions::finishExport()
         CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_EXPORT_TITLE"), line,
                                  QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
     } else {
-        line = CalendarTr("IDS_ICAL_EXPORTED")
-                   .arg(m_exportFile->written())
-                   .arg(CCalendarImportReport::ShownPath(m_exportPath));
+        line = CCalendarFileTransfer::ExportedLine(m_exportFile->written(), m_exportPath);
     }
     m_exportFile.reset();
     showStatus(line);
@@ -378,7 +376,7 @@ void CCalendarFileActions::finishImport()
         ++notAdded;
     }
     if (m_fullCount > 0)
-        m_report.addNote(CalendarTr("IDS_ICAL_NOTE_FULL").arg(m_fullCount));
+        m_report.addNote(CCalendarFileTransfer::FullNote(m_fullCount));
     if (notAdded > 0)
         m_report.addNote(CalendarTr("IDS_ICAL_CANCELLED").arg(m_report.addedCount()).arg(notAdded));
     if (ran)

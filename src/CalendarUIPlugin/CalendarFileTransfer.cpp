@@ -1,5 +1,6 @@
 #include "CalendarFileTransfer.h"
 
+#include "CalendarGlobal.h"
 #include "CalendarHandOver.h"
 #include "CalendarICalImporter.h"
 #include "CalendarRecordFields.h"
@@ -30,13 +31,6 @@ void nextBatch(CCalendarHandOver<std::vector<T>> &queue, std::vector<T> &batch)
     batch.reserve(kBatch);
 }
 
-// The line that tells an export's end.
-QString exportedLine(const CCalendarExportFile &file, const QString &path)
-{
-    return CCalendarImportReport::tr("IDS_ICAL_EXPORTED")
-        .arg(file.written())
-        .arg(CCalendarImportReport::ShownPath(path));
-}
 } // namespace
 
 bool CCalendarFileTransfer::ReadAll(QList<CalendarRecord> &records)
@@ -108,7 +102,7 @@ bool CCalendarFileTransfer::ExportRecords(const QList<CalendarRecord> &records, 
         file.add(r);
     if (!file.commit(message))
         return false;
-    message = exportedLine(file, path);
+    message = ExportedLine(file.written(), path);
     return true;
 }
 
@@ -152,7 +146,7 @@ bool CCalendarFileTransfer::ExportPhone(const QString &path, CCalendarExportFile
         return false;
     if (leftOut)
         *leftOut = file.leftOut();
-    message = exportedLine(file, path);
+    message = ExportedLine(file.written(), path);
     return true;
 }
 
@@ -231,5 +225,16 @@ void CCalendarFileTransfer::ImportFile(const QString &path, const QString &accou
     for (const auto &[position, item] : std::as_const(refused))
         report.insertSkipped(position, item);
     if (fullCount > 0)
-        report.addNote(CCalendarImportReport::tr("IDS_ICAL_NOTE_FULL").arg(fullCount));
+        report.addNote(FullNote(fullCount));
+}
+
+QString CCalendarFileTransfer::ExportedLine(int written, const QString &path)
+{
+    return CalendarTrCount("IDS_ICAL_EXPORTED_ONE", "IDS_ICAL_EXPORTED", written)
+        .arg(CCalendarImportReport::ShownPath(path));
+}
+
+QString CCalendarFileTransfer::FullNote(int notAdded)
+{
+    return CalendarTrCount("IDS_ICAL_NOTE_FULL_ONE", "IDS_ICAL_NOTE_FULL", notAdded);
 }

@@ -39,4 +39,9 @@ public:
                             int *leftOut = nullptr);
     // Reads path and adds its entries to the phone; the report says what happened.
     static void ImportFile(const QString &path, const QString &account, CCalendarImportReport &report);
+
+    // The line that tells an export's end, and the note on entries an
+    // import could not add to a full calendar.
+    static QString ExportedLine(int written, const QString &path);
+    static QString FullNote(int notAdded);
 };

@@ -21,6 +21,12 @@ inline QString CalendarTr(const char *key)
 {
     return CalendarTr(QString::fromLatin1(key));
 }
+// A text with a count: its own key for one ("1 entry ..."), the other with
+// the count as %1 ("%1 entries ..."); further arguments follow as %1, %2 ...
+inline QString CalendarTrCount(const char *oneKey, const char *manyKey, int count)
+{
+    return count == 1 ? CalendarTr(oneKey) : CalendarTr(manyKey).arg(count);
+}
 
 // The worker hands its read batch to the GUI thread through Qt's event queue.
 // In a Qt built without ThreadSanitizer that queue's locks are invisible to

@@ -294,7 +294,8 @@ void CCalendarICalEventReader::describe(icalcomponent *c, CalendarImportEntry &e
         e.alarms << base + qint64(icaldurationtype_as_int(trigger.duration));
     }
     if (unreadable)
-        e.reasons << tr("IDS_ICAL_WHY_REMINDER_UNREADABLE").arg(unreadable);
+        e.reasons << CalendarTrCount("IDS_ICAL_WHY_REMINDER_UNREADABLE_ONE", "IDS_ICAL_WHY_REMINDER_UNREADABLE",
+                                     unreadable);
 }
 
 bool CCalendarICalEventReader::take(icalcomponent *component, int line,

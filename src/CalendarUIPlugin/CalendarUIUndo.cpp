@@ -313,7 +313,8 @@ void CCalendarUIUndo::finishRestore()
         offer(countText("IDS_STR_ENTRY_DELETED", "IDS_STR_ENTRIES_DELETED", int(m_deletedIds.size())));
     }
     if (failed > 0) {
-        CalendarMessageBox::Warn(m_pList, CalendarTr("IDS_STR_UNDO_NOT_RESTORED").arg(failed));
+        CalendarMessageBox::Warn(m_pList,
+                                 CalendarTrCount("IDS_STR_UNDO_NOT_RESTORED_ONE", "IDS_STR_UNDO_NOT_RESTORED", failed));
     }
     m_selectAfterRead = m_firstRestoredId;
     if (m_pList && restored > 0)

@@ -1,5 +1,6 @@
 #include "CalendarVcsReader.h"
 
+#include "CalendarGlobal.h"
 #include "CalendarICalNames.h"
 #include "CalendarICalTime.h"
 #include "CalendarImportEntry.h"
@@ -370,7 +371,8 @@ CalendarImportEntry mapComponent(VObject *component, int offset, bool haveOffset
                 ++unreadableAlarms;
         }
         if (unreadableAlarms)
-            e.reasons << tr("IDS_ICAL_WHY_REMINDER_UNREADABLE").arg(unreadableAlarms);
+            e.reasons << CalendarTrCount("IDS_ICAL_WHY_REMINDER_UNREADABLE_ONE", "IDS_ICAL_WHY_REMINDER_UNREADABLE",
+                                         unreadableAlarms);
     }
     return e;
 }

@@ -113,6 +113,15 @@ private slots:
             << ics(vevent("U", {"DTSTART;TZID=Nowhere/Land:20250615T100000", "DTEND:20250615T090000Z"}))
             << approx("U", "2025-06-15 10:00", "time zone Nowhere/Land is unknown; its times were taken as local time")
             << QStringList{plain.arg("U")} << 0;
+        const QStringList noTrigger{"BEGIN:VALARM", "ACTION:DISPLAY", "DESCRIPTION:x", "END:VALARM"};
+        QTest::newRow("one reminder without a time")
+            << ics(vevent("A", QStringList{kStart, kEnd} + noTrigger))
+            << approx("A", "2025-06-15 10:00", "1 reminder without a readable time was left out")
+            << QStringList{plain.arg("A")} << 0;
+        QTest::newRow("two reminders without a time")
+            << ics(vevent("A", QStringList{kStart, kEnd} + noTrigger + noTrigger))
+            << approx("A", "2025-06-15 10:00", "2 reminders without a readable time were left out")
+            << QStringList{plain.arg("A")} << 0;
         QTest::newRow("floating") << ics(vevent("F", {"DTSTART:20250615T100000", "DTEND:20250615T110000"}))
                                   << QStringLiteral("Added: 1\nSkipped: 0\n") << QStringList{plain.arg("F")} << 0;
         QTest::newRow("duration") << ics(vevent("D", {kStart, "DURATION:PT1H"})) << QStringLiteral("Added: 1\nSkipped: 0\n")

@@ -135,6 +135,17 @@ void TestScenarioCalendarFiles::exportThenImport()
     QCOMPARE(exported.readAll().count("BEGIN:VEVENT"), 20);
     QVERIFY(!QFile::exists(chosen + QStringLiteral(".tmp"))); // no temporary left beside it
 
+    // One entry ticked: that one alone, and the line says so in the singular.
+    QVERIFY(host.clickRow(host.shownTitles().at(4)));
+    chosen = dir.filePath(QStringLiteral("one.ics"));
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarExport")));
+    QVERIFY(host.settle());
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("1 entry written to %1").arg(QDir::toNativeSeparators(chosen)));
+    QFile one(chosen);
+    QVERIFY(one.open(QIODevice::ReadOnly));
+    QCOMPARE(one.readAll().count("BEGIN:VEVENT"), 1);
+
     // Import a file with one entry already on the phone, one new, one with more reminders than Work keeps.
     const StoredRecord first = ScenarioHost::store().first();
     QString reminders;

@@ -334,13 +334,16 @@ void TestScenarioUndo::refusedReAddsAreNamed_data()
 {
     // The re-adds the phone refuses, as skips before each refusal.
     QTest::addColumn<QList<int>>("refusals");
-    QTest::newRow("second and third") << QList<int>{1, 0};
-    QTest::newRow("every one") << QList<int>(12, 0);
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the fourth") << QList<int>{3} << "1 entry could not be restored to the phone.";
+    QTest::newRow("second and third") << QList<int>{1, 0} << "2 entries could not be restored to the phone.";
+    QTest::newRow("every one") << QList<int>(12, 0) << "12 entries could not be restored to the phone.";
 }
 
 void TestScenarioUndo::refusedReAddsAreNamed()
 {
     QFETCH(QList<int>, refusals);
+    QFETCH(QString, message);
     ScenarioHost host;
     QVERIFY(host.start(12));
     const QList<StoredRecord> before = ScenarioHost::store();
@@ -356,11 +359,12 @@ void TestScenarioUndo::refusedReAddsAreNamed()
     SimPhone_ClearFaults();
     // One message naming how many did not come back.
     QCOMPARE(host.prompts().size(), promptsBefore + 1);
-    QCOMPARE(host.prompts().last().text, T("IDS_STR_UNDO_NOT_RESTORED").arg(refused));
+    QCOMPARE(host.prompts().last().text, message);
     // Nothing restored is taken away again; those left can still be undone.
     QCOMPARE(SimPhone_RecordCount(), 12 - refused);
     QCOMPARE(host.shownRows()->rowCount(), 12 - refused);
-    QCOMPARE(statusText(host), T("IDS_STR_ENTRIES_DELETED").arg(refused));
+    QCOMPARE(statusText(host),
+             refused == 1 ? T("IDS_STR_ENTRY_DELETED") : T("IDS_STR_ENTRIES_DELETED").arg(refused));
     QVERIFY(pressUndo(host, true));
     QVERIFY(host.settle());
     QCOMPARE(contents(ScenarioHost::store()), contents(before));
