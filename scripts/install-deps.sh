@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests, the screenshots and the
 # Debian package need. Does nothing when they are all present.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
+pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n
       libsqlite3-dev libical-dev libgl-dev xvfb xauth fonts-dejavu-core
       fonts-thai-tlwg fonts-wqy-microhei tzdata
       dpkg-dev file lintian appstream desktop-file-utils)

@@ -4,6 +4,9 @@
 #include "HostLog.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 
 QString HostTexts::text(const char *key, const char *english)
 {
@@ -33,6 +36,28 @@ const HostLanguage *HostLanguages::find(const QString &code)
     return nullptr;
 }
 
+namespace {
+// Qt's own texts (file dialogs, standard buttons, context menus) in the
+// language, where Qt has them: Arabic does, Thai does not (those stay English).
+void applyQtTexts(const QString &code)
+{
+    // Owned by the application, so that it goes with it.
+    static QPointer<QTranslator> installed;
+    delete installed.data(); // a translator removes itself as it goes
+    if (code == QLatin1String("en") || !QCoreApplication::instance())
+        return;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_") + code, dir)) {
+        qCInfo(lcHost).noquote() << "no Qt texts for" << code << "in" << dir;
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+}
+} // namespace
+
 bool HostLanguages::apply(const QString &code)
 {
     const HostLanguage *language = find(code);
@@ -44,6 +69,7 @@ bool HostLanguages::apply(const QString &code)
     if (!loaded)
         qCWarning(lcHost).noquote() << "language file for" << code << "not found in" << Change::TranslationsDir();
     Change::SetRightToLeftLayout(language->rightToLeft);
+    applyQtTexts(language->code);
     // QGuiApplication carries the direction; widgets follow it when one exists.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setLayoutDirection(language->rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);

@@ -153,6 +153,10 @@ void TestPackageDeb::dependencies()
     QVERIFY2(field.finished && field.exitCode == 0, qPrintable(describe(field)));
     for (const char *package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6xml6", "libsqlite3-0", "libc6"})
         QVERIFY2(field.out.contains(QLatin1String(package)), qPrintable(package + (QStringLiteral(": ") + field.out)));
+    // Qt's own dialog texts in the page's languages come with it where apt installs recommendations.
+    const Run recommends = runTool(QStringLiteral("dpkg-deb"),
+                                   {QStringLiteral("-f"), kDebFile, QStringLiteral("Recommends")}, m_root.path());
+    QVERIFY2(recommends.out.contains(QLatin1String("qt6-translations-l10n")), qPrintable(describe(recommends)));
 }
 
 void TestPackageDeb::desktopEntry()

@@ -341,14 +341,16 @@ void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("fromTheRight");
-    QTest::newRow("en") << QStringLiteral("en") << false;
-    QTest::newRow("ar") << QStringLiteral("ar") << true;
+    QTest::addColumn<QString>("lookIn"); // the file dialog's own label
+    QTest::newRow("en") << QStringLiteral("en") << false << QStringLiteral("Look in:");
+    QTest::newRow("ar") << QStringLiteral("ar") << true << QStringLiteral("اعثر في:");
 }
 
 void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide()
 {
     QFETCH(QString, language);
     QFETCH(bool, fromTheRight);
+    QFETCH(QString, lookIn);
     ScenarioHost host;
     QVERIFY(host.start(5, language));
     QTemporaryDir dir;
@@ -408,7 +410,18 @@ void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide()
     }
     QTest::keyClick(report, Qt::Key_Escape);
     QVERIFY(host.settle());
+
+    // Qt's own file dialog speaks the language too.
     CCalendarFileActions::SetFileChooser({});
+    QString shownLookIn;
+    host.onNextDialog([&shownLookIn](QDialog *dialog) {
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel")))
+            shownLookIn = label->text();
+        dialog->reject();
+    });
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    QVERIFY(host.settle());
+    QCOMPARE(shownLookIn, lookIn);
 }
 
 QTEST_MAIN(TestScenarioCalendarFiles)
