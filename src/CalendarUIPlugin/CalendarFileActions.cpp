@@ -210,6 +210,9 @@ void CCalendarFileActions::onImport()
     question.setComboBoxItems(accounts + QStringList{CalendarTr("IDS_ICAL_ACCOUNT_FROM_FILE")});
     question.setComboBoxEditable(false);
     question.setTextValue(accounts.value(0, CalendarTr("IDS_ICAL_ACCOUNT_FROM_FILE")));
+    // Qt's own button texts exist in some of the page's languages only.
+    question.setOkButtonText(CalendarCoreTr("IDS_CORE_OK"));
+    question.setCancelButtonText(CalendarCoreTr("IDS_CORE_CANCEL"));
     if (question.exec() != QDialog::Accepted)
         return;
     const QString answer = question.textValue();

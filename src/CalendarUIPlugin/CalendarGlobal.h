@@ -21,6 +21,12 @@ inline QString CalendarTr(const char *key)
 {
     return CalendarTr(QString::fromLatin1(key));
 }
+// A text of the host's common ones ("IDS_CORE_OK", "IDS_CORE_CANCEL", ...),
+// which every dialog of the page shows on its buttons.
+inline QString CalendarCoreTr(const char *key)
+{
+    return Change::tr(QString::fromLatin1(key), QStringLiteral("Core"));
+}
 // A text with a count: its own key for one ("1 entry ..."), the other with
 // the count as %1 ("%1 entries ..."); further arguments follow as %1, %2 ...
 inline QString CalendarTrCount(const char *oneKey, const char *manyKey, int count)

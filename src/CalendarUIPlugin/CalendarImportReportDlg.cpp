@@ -19,6 +19,7 @@ CCalendarImportReportDlg::CCalendarImportReportDlg(const QString &report, QWidge
     m_pText->setReadOnly(true);
     m_pText->setPlainText(report);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(CalendarCoreTr("IDS_CORE_OK"));
     QPushButton *copy = buttons->addButton(CCalendarImportReport::tr("IDS_ICAL_COPY"), QDialogButtonBox::ActionRole);
     copy->setObjectName(QStringLiteral("CalendarUIPlugin_ImportReportCopy"));
     connect(copy, &QPushButton::clicked, this, [this]() {

@@ -106,14 +106,13 @@ void CCalendarUIDetailDlg::initWidget()
 
 void CCalendarUIDetailDlg::retranslate()
 {
-    const auto core = [](const char *key) { return Change::tr(QString::fromLatin1(key), QStringLiteral("Core")); };
     CalendarFieldCaptions{m_pTitleCaption, m_pLocationCaption, m_pStartCaption,   m_pEndCaption,
                           m_pAlldayLabel,  m_pSummaryCaption,  m_pRepeatCaption, m_pRemindCaption}
         .retranslate();
     m_pEditButton->setText(CalendarTr("IDS_STR_EDIT"));
-    m_pDeleteButton->setText(core("IDS_CORE_DELETE"));
-    m_pSaveButton->setText(core("IDS_CORE_SAVE"));
-    m_pCancelButton->setText(core("IDS_CORE_CANCEL"));
+    m_pDeleteButton->setText(CalendarCoreTr("IDS_CORE_DELETE"));
+    m_pSaveButton->setText(CalendarCoreTr("IDS_CORE_SAVE"));
+    m_pCancelButton->setText(CalendarCoreTr("IDS_CORE_CANCEL"));
     const QKeySequence save(QKeySequence::Save);
     const QKeySequence cancel(Qt::Key_Escape);
     m_pSaveButton->setToolTip(CalendarTr("IDS_STR_SAVE_TIP").arg(save.toString(QKeySequence::NativeText)));

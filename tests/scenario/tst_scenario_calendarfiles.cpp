@@ -11,8 +11,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -22,7 +24,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QGlyphRun>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -112,6 +113,8 @@ private slots:
     void importIntoAFullCalendar();
     void textsReadFromTheLanguagesSide_data();
     void textsReadFromTheLanguagesSide();
+    void dialogButtonsInTheLanguage_data();
+    void dialogButtonsInTheLanguage();
 };
 
 void TestScenarioCalendarFiles::exportThenImport()
@@ -422,6 +425,50 @@ void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide()
     QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
     QVERIFY(host.settle());
     QCOMPARE(shownLookIn, lookIn);
+}
+
+void TestScenarioCalendarFiles::dialogButtonsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("buttons"); // the account question's, the report's
+    QTest::newRow("en") << "en" << QStringList{"OK", "Cancel", "OK"};
+    QTest::newRow("th") << "th" << QStringList{"ตกลง", "ยกเลิก", "ตกลง"};
+    QTest::newRow("ar") << "ar" << QStringList{"موافق", "إلغاء", "موافق"};
+}
+
+// The import's own dialogs name their buttons as the page's message boxes do,
+// also where Qt has no texts of its own in the language (Thai).
+void TestScenarioCalendarFiles::dialogButtonsInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, buttons);
+    ScenarioHost host;
+    QVERIFY(host.start(5, language));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.ics"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(calendarOf({vevent(QStringLiteral("Dentist"), QStringLiteral("20250615T080000Z"))}));
+    file.close();
+    CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
+    auto textOf = [](const QDialog *dialog, QDialogButtonBox::StandardButton which) {
+        const auto *box = dialog->findChild<QDialogButtonBox *>();
+        const QPushButton *button = box ? box->button(which) : nullptr;
+        return button ? button->text() : QString();
+    };
+    QStringList shown;
+    host.onNextDialog([&](QDialog *question) {
+        shown << textOf(question, QDialogButtonBox::Ok) << textOf(question, QDialogButtonBox::Cancel);
+        question->accept();
+    });
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    QDialog *report = waitForReport(host);
+    QVERIFY(report);
+    shown << textOf(report, QDialogButtonBox::Ok);
+    QCOMPARE(shown, buttons);
+    report->accept();
+    QVERIFY(host.settle());
+    CCalendarFileActions::SetFileChooser({});
 }
 
 QTEST_MAIN(TestScenarioCalendarFiles)
