@@ -200,9 +200,9 @@ void CCalendarUIDetailEdit::assembleWidget()
     topLayout->addWidget(m_pTitleCaption, 0, Qt::AlignVCenter);
     topLayout->addWidget(m_pTitleEdit);
 
-    auto rowLayout = [](QWidget *row, int rightMargin = 0) {
+    auto rowLayout = [](QWidget *row) {
         auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, rightMargin, 0);
+        layout->setContentsMargins(0, 0, 0, 0);
         return layout;
     };
     QHBoxLayout *l = rowLayout(m_pLocationWidget);
@@ -221,10 +221,13 @@ void CCalendarUIDetailEdit::assembleWidget()
     l->addWidget(m_pEndTimeEdit, 0, Qt::AlignVCenter);
     l->addStretch();
 
-    l = rowLayout(m_pAlldayWidget, 10);
+    // Room kept at the row's far end as a spacer, not as a margin: a layout
+    // mirrors its items for right-to-left languages, not its margins.
+    l = rowLayout(m_pAlldayWidget);
     l->addWidget(m_pAlldayCheck, 0, Qt::AlignVCenter);
     l->addWidget(m_pAlldayLabel, 0, Qt::AlignVCenter);
     l->addStretch();
+    l->addSpacing(10);
 
     l = rowLayout(m_pSummaryWidget);
     l->addWidget(m_pSummaryCaption, 0, Qt::AlignVCenter);
@@ -234,10 +237,11 @@ void CCalendarUIDetailEdit::assembleWidget()
     l->addWidget(m_pRepeatCaption, 0, Qt::AlignVCenter);
     l->addWidget(m_pRepeatCombo, 0, Qt::AlignVCenter);
 
-    l = rowLayout(m_pRemindWidget, 160);
+    l = rowLayout(m_pRemindWidget);
     l->addWidget(m_pRemindCaption, 0, Qt::AlignVCenter);
     l->addWidget(m_pAddRemindButton, 0, Qt::AlignVCenter);
     l->addStretch();
+    l->addSpacing(160);
 
     auto *areaLayout = new QVBoxLayout(m_pRemindArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);

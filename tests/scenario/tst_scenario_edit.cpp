@@ -138,6 +138,7 @@ private slots:
     void newEntryAndKeys_data();
     void newEntryAndKeys();
     void untickAlldayGivesAnHour();
+    void formMirrorsInArabic();
 };
 
 void TestScenarioEdit::remindersKeptOnSave_data()
@@ -508,6 +509,41 @@ void TestScenarioEdit::untickAlldayGivesAnHour()
             QDateTime::fromString(record.value(QStringLiteral("starttime")), QStringLiteral("yyyyMMdd'T'hhmmss'Z'"));
         QCOMPARE(QDateTime(start.date(), start.time(), Qt::UTC).toLocalTime().time(), startTime);
     }
+}
+
+// Switched to Arabic, the edit form is its English layout mirrored: every
+// control sits as far from the right edge as it sat from the left.
+void TestScenarioEdit::formMirrorsInArabic()
+{
+    Session s;
+    QVERIFY(s.host.start(3));
+    QVERIFY(s.host.click(QStringLiteral("ImageUIPlugin_ImageAddButton")));
+    QVERIFY(s.inEditMode());
+    auto *content = s.host.widget(kEdit + QStringLiteral("Content"));
+    QVERIFY(content);
+    const QStringList names{"Location", "StartDate", "StartTime", "EndDate", "Allday", "Repeat", "AddRemind"};
+    auto spans = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QPair<int, int>> distances; // from the left edge, from the right edge
+        for (const QString &name : names) {
+            QWidget *w = s.host.widget(kEdit + name);
+            const QRect r(w->mapTo(content, QPoint(0, 0)), w->size());
+            distances.append({r.left(), content->width() - 1 - r.right()});
+        }
+        return distances;
+    };
+    const QList<QPair<int, int>> english = spans();
+    QVERIFY(s.host.menu(QStringLiteral("HostActionLanguage_ar")));
+    QVERIFY(s.host.settle());
+    QVERIFY(s.inEditMode());
+    QCOMPARE(content->layoutDirection(), Qt::RightToLeft);
+    const QList<QPair<int, int>> arabic = spans();
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(arabic[i].second == english[i].first,
+                 qPrintable(QStringLiteral("%1: %2 px from the left in English, %3 from the right in Arabic")
+                                .arg(names[i])
+                                .arg(english[i].first)
+                                .arg(arabic[i].second)));
 }
 
 QTEST_MAIN(TestScenarioEdit)
