@@ -63,6 +63,17 @@ QPlainTextEdit *reportText(const QDialog *report)
     return report->findChild<QPlainTextEdit *>(QStringLiteral("CalendarUIPlugin_ImportReportText"));
 }
 
+// A calendar file with one entry in dir; empty when it could not be written.
+QString oneEntryFile(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("one.ics"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(calendarOf({vevent(QStringLiteral("Dentist"), QStringLiteral("20250615T080000Z"))}));
+    return path;
+}
+
 // Answers the account question as a user would: picks the row with the keys, then Enter.
 void answerAccountQuestion(int downPresses)
 {
@@ -386,11 +397,8 @@ void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide()
                             .arg(leftOf(slash))
                             .arg(leftOf(slash + 1))));
 
-    const QString path = dir.filePath(QStringLiteral("one.ics"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(calendarOf({vevent(QStringLiteral("Dentist"), QStringLiteral("20250615T080000Z"))}));
-    file.close();
+    const QString path = oneEntryFile(dir);
+    QVERIFY(!path.isEmpty());
     CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
     QDialog *report = importAndWaitForReport(host, 0);
     QVERIFY(report);
@@ -445,11 +453,8 @@ void TestScenarioCalendarFiles::dialogButtonsInTheLanguage()
     ScenarioHost host;
     QVERIFY(host.start(5, language));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("one.ics"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(calendarOf({vevent(QStringLiteral("Dentist"), QStringLiteral("20250615T080000Z"))}));
-    file.close();
+    const QString path = oneEntryFile(dir);
+    QVERIFY(!path.isEmpty());
     CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
     auto textOf = [](const QDialog *dialog, QDialogButtonBox::StandardButton which) {
         const auto *box = dialog->findChild<QDialogButtonBox *>();
