@@ -247,7 +247,22 @@ void CCalendarUIList::SetSearchSortEnabled(bool bEnabled, bool bUnused)
         CAL_LOG_ARG_NULL();
         return;
     }
-    m_pSearchEdit->setEnabled(bEnabled);
+    QWidget *window = m_pSearchEdit->window();
+    if (!bEnabled) {
+        // A read disables the box; Qt hands its focus to the next control
+        // (the toolbar's Add, where a typed space would start a new entry).
+        const bool hadFocus = window->focusWidget() == m_pSearchEdit;
+        m_pSearchEdit->setEnabled(false);
+        if (hadFocus) {
+            m_searchFocusParked = true;
+            m_searchFocusGoneTo = window->focusWidget();
+        }
+        return;
+    }
+    m_pSearchEdit->setEnabled(true);
+    if (std::exchange(m_searchFocusParked, false) && window->focusWidget() == m_searchFocusGoneTo.data())
+        m_pSearchEdit->setFocus(Qt::OtherFocusReason);
+    m_searchFocusGoneTo.clear();
 }
 
 void CCalendarUIList::SetCalendarListDeviceAvaible(bool bAvailable)

@@ -136,6 +136,10 @@ private:
     CCalendarUIThread *m_pThread = nullptr;
     CalendarRecord m_currentRecord;
     QPointer<SearchLineEdit> m_pSearchEdit;
+    // Where the keyboard focus went when the search box, which had it, was
+    // disabled; it comes back to the box unless it has moved on since.
+    bool m_searchFocusParked = false;
+    QPointer<QWidget> m_searchFocusGoneTo;
     QPointer<QWidget> m_pTopWidget;
     QFrame *m_pListFrame = nullptr;
     QVBoxLayout *m_pListFrameLayout = nullptr;

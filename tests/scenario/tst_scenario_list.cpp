@@ -520,6 +520,18 @@ void TestScenarioList::shortcutsDriveThePage()
     QVERIFY(host.settle());
     QCOMPARE(sorted(host.shownTitles()), ScenarioHost::storedTitles());
     QVERIFY(host.shownTitles().contains(QStringLiteral("Added behind the page")));
+    // The search box had the keys before the read and has them after it:
+    // typing goes on there (not into the toolbar, where Space would add).
+    // The offscreen platform hands the activation to the busy note and does
+    // not give it back, as a window manager does.
+    host.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(search));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Added"));
+    QCOMPARE(search->text(), QStringLiteral("Added"));
+    QCOMPARE(host.shownTitles(), QStringList{QStringLiteral("Added behind the page")});
+    search->clear();
+    QVERIFY(host.settle());
 
     // Enter edits the selected entry.
     QVERIFY(host.clickRow(titles.at(1)));
