@@ -66,9 +66,7 @@ CCalendarUIUndo::~CCalendarUIUndo()
 
 QString CCalendarUIUndo::Message::text() const
 {
-    if (!many)
-        return CalendarTr(one);
-    return count == 1 ? CalendarTr(one) : CalendarTr(many).arg(count);
+    return many ? CalendarTrCount(one, many, count) : CalendarTr(one);
 }
 
 int CCalendarUIUndo::PendingCount() const
