@@ -545,6 +545,10 @@ void CCalendarUIDetailDlg::onEditContentInfo()
     setRemindLimit();
     m_pDetailEdit->SetRecordContent(m_currentRecord);
     ShowEditMode();
+    // Edit and the list's Enter take no focus themselves: without this the
+    // keys went on to the search box or the list, and Ctrl+S and Escape,
+    // which the form handles, did nothing.
+    m_pDetailEdit->FocusTitle();
     CAL_LOG_LEAVE();
 }
 

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -137,6 +138,8 @@ private slots:
     void savePromptSaysWhatItDoes();
     void newEntryAndKeys_data();
     void newEntryAndKeys();
+    void editTakesTheKeys_data();
+    void editTakesTheKeys();
     void untickAlldayGivesAnHour();
     void formMirrorsInArabic();
 };
@@ -481,6 +484,55 @@ void TestScenarioEdit::newEntryAndKeys()
     QVERIFY(!s.inEditMode());
     QCOMPARE(ScenarioHost::stored(saved.id).value(QStringLiteral("title")), QStringLiteral("Planning"));
     QCOMPARE(s.shown("Title"), QStringLiteral("Planning"));
+}
+
+void TestScenarioEdit::editTakesTheKeys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Edit button, the search box had the keys") << QStringLiteral("button");
+    QTest::newRow("Enter in the list") << QStringLiteral("enter");
+    QTest::newRow("double click") << QStringLiteral("double click");
+}
+
+void TestScenarioEdit::editTakesTheKeys()
+{
+    // Once the form is open, what the user types goes into it, and its keys
+    // (Ctrl+S, Escape) work, however the editing was started.
+    QFETCH(QString, how);
+    Session s;
+    QVERIFY(s.host.start(0));
+    ScenarioHost::addStored(entry(QStringLiteral("Dentist"), QDateTime(QDate(2027, 3, 2), QTime(9, 0))));
+    QVERIFY(s.refresh());
+    // The read's busy message took the activation along when it closed.
+    s.host.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.host.window()));
+    QVERIFY(s.host.clickRow(QStringLiteral("Dentist")));
+    QVERIFY(s.host.settle());
+    QTreeView *view = s.host.listView();
+    auto *search = s.host.find<QLineEdit>(QStringLiteral("CalendarUIPlugin_QLineEdit"));
+    QVERIFY(search);
+    if (how == QLatin1String("button")) {
+        s.host.click(search);
+        QVERIFY(search->hasFocus());
+        QVERIFY(s.host.click(kDetail + QStringLiteral("ButtonEdit")));
+    } else if (how == QLatin1String("enter")) {
+        QVERIFY(view->hasFocus());
+        s.host.key(view, Qt::Key_Return);
+    } else {
+        const QPoint onText = view->visualRect(s.host.shownRows()->index(0, 0)).center();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onText);
+    }
+    QVERIFY(s.host.settle());
+    QVERIFY(s.inEditMode());
+
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus, static_cast<QWidget *>(s.titleEdit()));
+    s.host.type(focus, QStringLiteral(" at 9"));
+    s.host.key(focus, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(s.host.settle());
+    QVERIFY(!s.inEditMode());
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(ScenarioHost::storedTitles(), QStringList{QStringLiteral("Dentist at 9")});
 }
 
 void TestScenarioEdit::untickAlldayGivesAnHour()
