@@ -200,6 +200,11 @@ void CCalendarFileActions::onImport()
     const QString path = chooseFile(false, &filter);
     if (path.isEmpty())
         return;
+    // A file that cannot be imported at all is said before any question.
+    if (const QString problem = CCalendarICalImporter::FileProblem(path); !problem.isEmpty()) {
+        showFileError(problem);
+        return;
+    }
 
     // Which account: the phone's, the default first; or as the file names them.
     const QStringList accounts = CCalendarFileTransfer::Accounts();
@@ -363,6 +368,12 @@ void CCalendarFileActions::finishExport()
     refreshButtons();
 }
 
+void CCalendarFileActions::showFileError(const QString &text)
+{
+    CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_IMPORT_TITLE"), text,
+                             QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
+}
+
 void CCalendarFileActions::finishImport()
 {
     const bool ran = m_nTotal > 0 || m_progressShown;
@@ -388,8 +399,7 @@ void CCalendarFileActions::finishImport()
     m_answered.clear();
     refreshButtons();
     if (m_report.hasFileError() && m_report.addedCount() == 0 && m_report.skippedCount() == 0) {
-        CommonUtils::ShowMessage(QMessageBox::Warning, m_pContent, CalendarTr("IDS_ICAL_IMPORT_TITLE"), m_report.fileError(),
-                                 QStringLiteral("IDS_CORE_OK"), QString(), QString(), false);
+        showFileError(m_report.fileError());
         return;
     }
     auto *dialog = new CCalendarImportReportDlg(m_report.text(), m_pContent);

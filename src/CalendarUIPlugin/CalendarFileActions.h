@@ -58,6 +58,7 @@ private:
     bool startWorker(int operation, const QList<CalendarRecord> &records, const char *progressKey);
     void finishExport();
     void finishImport();
+    void showFileError(const QString &text);
     void stopReading();
     void showStatus(const QString &line);
     void refreshButtons();

@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <libical/ical.h>
 
@@ -144,6 +147,40 @@ bool opensCalendar(const QByteArray &data, int *lineOut = nullptr)
     return isCalendar(componentName(first, "BEGIN"));
 }
 
+// Some Windows programs write UTF-16 with a byte-order mark.
+QByteArray asUtf8(const QByteArray &input)
+{
+    if (!input.startsWith("\xFF\xFE") && !input.startsWith("\xFE\xFF"))
+        return input;
+    QStringDecoder utf16(input.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                         QStringConverter::Flag::Default);
+    return QString(utf16.decode(input.mid(2))).toUtf8();
+}
+
+// Opens the file; why it cannot be read, or empty.
+QString openProblem(QFile &file, const QString &name)
+{
+    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly))
+        return tr("IDS_ICAL_ERR_READ").arg(name, file.errorString());
+    if (file.size() > CCalendarICalImporter::kMaxFileBytes)
+        return tr("IDS_ICAL_ERR_TOO_LARGE").arg(name);
+    return QString();
+}
+
+// Why these bytes (from the file's start) are no calendar, or empty.
+QString contentProblem(const QByteArray &data, const QString &name)
+{
+    if (data.trimmed().isEmpty())
+        return tr("IDS_ICAL_ERR_EMPTY").arg(name);
+    int lineNumber = 0;
+    if (!opensCalendar(data, &lineNumber))
+        return tr("IDS_ICAL_ERR_NOT_CALENDAR").arg(name).arg(lineNumber);
+    return QString();
+}
+
+// What is looked at before the file is read whole.
+constexpr qint64 kHeadBytes = 64 * 1024;
+
 } // namespace
 
 CCalendarICalImporter::CCalendarICalImporter(const CalendarImportOptions &options) : m_builder(options)
@@ -154,18 +191,14 @@ bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
 {
     const QString name = CCalendarImportReport::ShownPath(path);
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        m_report.setFileError(tr("IDS_ICAL_ERR_READ").arg(name, file.errorString()));
-        return false;
-    }
-    if (file.size() > kMaxFileBytes) {
-        m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
+    if (const QString problem = openProblem(file, name); !problem.isEmpty()) {
+        m_report.setFileError(problem);
         return false;
     }
     // An iCalendar file in UTF-8 is read line by line, so that a large one is
     // never held whole; everything else (vCalendar, UTF-16, not a calendar)
     // goes through importData.
-    const QByteArray head = file.peek(64 * 1024);
+    const QByteArray head = file.peek(kHeadBytes);
     const bool bom16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
     if (bom16 || head.trimmed().isEmpty() || isVcal(head) || !opensCalendar(head)) {
         const QByteArray data = file.read(kMaxFileBytes + 1);
@@ -182,26 +215,40 @@ bool CCalendarICalImporter::importFile(const QString &path, const Sink &sink)
                       sink);
 }
 
+QString CCalendarICalImporter::FileProblem(const QString &path)
+{
+    // A pipe or a device may block until something writes to it: left to
+    // the reading thread, which can be stopped.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+        return QString();
+    const QString name = CCalendarImportReport::ShownPath(path);
+    QFile file(path);
+    if (const QString problem = openProblem(file, name); !problem.isEmpty())
+        return problem;
+    const QByteArray head = asUtf8(file.read(kHeadBytes));
+    if (!file.atEnd()) {
+        // Only a whole first line is judged; the full read decides the rest.
+        qsizetype start = 0;
+        while (start < head.size() && std::isspace(static_cast<unsigned char>(head.at(start))))
+            ++start;
+        if (head.indexOf('\n', start) < 0)
+            return QString();
+    }
+    return contentProblem(head, name);
+}
+
 bool CCalendarICalImporter::importData(const QByteArray &input, const QString &name, const Sink &sink)
 {
-    QByteArray data = input;
-    // Some Windows programs write UTF-16 with a byte-order mark.
-    if (input.startsWith("\xFF\xFE") || input.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(input.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QStringConverter::Flag::Default);
-        data = QString(utf16.decode(input.mid(2))).toUtf8();
-    }
+    const QByteArray data = asUtf8(input);
     if (data.size() > kMaxFileBytes) {
         m_report.setFileError(tr("IDS_ICAL_ERR_TOO_LARGE").arg(name));
         return false;
     }
-    if (data.trimmed().isEmpty()) {
-        m_report.setFileError(tr("IDS_ICAL_ERR_EMPTY").arg(name));
-        return false;
-    }
-    int lineNumber = 0;
-    if (!opensCalendar(data, &lineNumber)) {
-        m_report.setFileError(tr("IDS_ICAL_ERR_NOT_CALENDAR").arg(name).arg(lineNumber));
+    if (const QString problem = contentProblem(data, name); !problem.isEmpty()) {
+        m_report.setFileError(problem);
         return false;
     }
     if (isVcal(data)) {

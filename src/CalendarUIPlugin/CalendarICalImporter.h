@@ -33,6 +33,10 @@ public:
     bool importFile(const QString &path, const Sink &sink);
     // name: how the messages call the data (the file's name).
     bool importData(const QByteArray &data, const QString &name, const Sink &sink);
+    // Why the file cannot be imported at all (unreadable, too large, empty,
+    // not a calendar), as importFile would report it, looking at its start
+    // only; empty when it may be imported.
+    static QString FileProblem(const QString &path);
 
     CCalendarImportReport &report() { return m_report; }
 

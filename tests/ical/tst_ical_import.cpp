@@ -425,6 +425,48 @@ private slots:
         QCOMPARE(result.exitCode(), 2);
         QCOMPARE(SimPhone_RecordCount(), 1);
     }
+
+    void fileProblemAgreesWithTheRead_data()
+    {
+        const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Dentist\r\n"
+                                    "DTSTART:20250615T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        auto utf16 = [](const QByteArray &text) {
+            const QString decoded = QString::fromUtf8(text);
+            return QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char *>(decoded.utf16()), decoded.size() * 2);
+        };
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("saidAtOnce"); // the start alone shows the file is no use
+        QTest::newRow("calendar") << calendar << false;
+        QTest::newRow("not a calendar") << QByteArray("Name;Phone\nAnna;1234\n") << true;
+        QTest::newRow("blank") << QByteArray("\r\n \r\n") << true;
+        QTest::newRow("blank beyond the look at the start") << QByteArray(70000, '\n') + calendar << false;
+        QTest::newRow("first line beyond the look at the start") << QByteArray(70000, 'x') + "\n" << false;
+        QTest::newRow("UTF-16 calendar") << utf16(calendar) << false;
+        QTest::newRow("UTF-16, not a calendar") << utf16("Name;Phone\r\n") << true;
+    }
+
+    void fileProblemAgreesWithTheRead()
+    {
+        // The page asks the check before anything else: it must never refuse
+        // a file the read takes, and says what the read would say.
+        QFETCH(QByteArray, content);
+        QFETCH(bool, saidAtOnce);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chosen.ics"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QString problem = CCalendarICalImporter::FileProblem(path);
+        CCalendarImportReport result;
+        CCalendarFileTransfer::ImportFile(path, QString(), result);
+        QCOMPARE(!problem.isEmpty(), saidAtOnce);
+        if (saidAtOnce)
+            QCOMPARE(problem, result.fileError());
+        else if (!result.hasFileError())
+            QCOMPARE(result.addedCount(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIcalImport)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -27,6 +28,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,13 +77,28 @@ QString oneEntryFile(const QTemporaryDir &dir)
     return path;
 }
 
+// Runs act on the import's account question once it is up (it opens inside
+// the click; it is looked for from the event loop it runs). act returns
+// whether it answered. The watch ends then; delete it to end it sooner.
+QTimer *onAccountQuestion(const std::function<bool(QInputDialog *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act]() {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->objectName() == QLatin1String("CalendarUIPlugin_ImportAccount") && act(dialog)) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return timer;
+}
+
 // Answers the account question as a user would: picks the row with the keys, then Enter.
 void answerAccountQuestion(int downPresses)
 {
-    auto answer = [downPresses]() {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != QLatin1String("CalendarUIPlugin_ImportAccount"))
-            return false;
+    onAccountQuestion([downPresses](QInputDialog *dialog) {
         auto *combo = dialog->findChild<QComboBox *>();
         if (!combo)
             return false;
@@ -88,17 +106,7 @@ void answerAccountQuestion(int downPresses)
             QTest::keyClick(combo, Qt::Key_Down);
         QTest::keyClick(combo, Qt::Key_Return);
         return true;
-    };
-    // The dialog opens inside the click; look for it from the event loop it runs.
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer]() {
-        if (answer()) {
-            timer->stop();
-            timer->deleteLater();
-        }
     });
-    timer->start();
 }
 
 // Presses Import, picks the account downPresses rows down, and waits for
@@ -122,6 +130,8 @@ private slots:
     void stopWhileTheFileIsRead_data();
     void stopWhileTheFileIsRead();
     void importIntoAFullCalendar();
+    void unusableFileAsksNothing_data();
+    void unusableFileAsksNothing();
     void textsReadFromTheLanguagesSide_data();
     void textsReadFromTheLanguagesSide();
     void dialogButtonsInTheLanguage_data();
@@ -349,6 +359,55 @@ void TestScenarioCalendarFiles::importIntoAFullCalendar()
     shown.sort();
     QCOMPARE(shown, ScenarioHost::storedTitles());
     CCalendarFileActions::SetFileChooser({});
+}
+
+void TestScenarioCalendarFiles::unusableFileAsksNothing_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "<folder>", "<gone>", or what the file holds
+    QTest::addColumn<QString>("said");       // %1: the path
+    QTest::newRow("not a calendar") << QByteArray("\n\nName;Phone\nAnna;+49 30 1234\n")
+                                    << QStringLiteral(
+                                           "%1, line 3: this is not a calendar file (BEGIN:VCALENDAR expected).");
+    QTest::newRow("empty") << QByteArray(" \r\n") << QStringLiteral("%1: the file is empty.");
+    QTest::newRow("a folder") << QByteArray("<folder>") << QStringLiteral("%1 cannot be read: ");
+    QTest::newRow("gone") << QByteArray("<gone>") << QStringLiteral("%1 cannot be read: ");
+}
+
+void TestScenarioCalendarFiles::unusableFileAsksNothing()
+{
+    // A file that cannot be imported at all is said at once: no question
+    // about the account first, nothing written.
+    QFETCH(QByteArray, content);
+    QFETCH(QString, said);
+    ScenarioHost host;
+    QVERIFY(host.start(5));
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("chosen.ics"));
+    if (content == "<folder>") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("chosen.ics")));
+    } else if (content != "<gone>") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    CCalendarFileActions::SetFileChooser([path](bool, QString *) { return path; });
+    bool asked = false;
+    const QPointer<QTimer> watch = onAccountQuestion([&asked](QInputDialog *dialog) {
+        asked = true;
+        dialog->reject();
+        return true;
+    });
+    // Not left to catch the questions of the tests that follow.
+    const auto endWatch = qScopeGuard([watch] { delete watch.data(); });
+    QVERIFY(host.click(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport")));
+    QVERIFY(host.settle());
+    CCalendarFileActions::SetFileChooser({});
+    QVERIFY(!asked);
+    QCOMPARE(host.prompts().size(), 1);
+    QVERIFY2(host.prompts().first().text.startsWith(said.arg(QDir::toNativeSeparators(path))),
+             qPrintable(host.prompts().first().text));
+    QCOMPARE(ScenarioHost::store().size(), 5);
+    QVERIFY(host.widget(QStringLiteral("CalendarUIPlugin_ButtonCalendarImport"))->isEnabled());
 }
 
 void TestScenarioCalendarFiles::textsReadFromTheLanguagesSide_data()
