@@ -13,6 +13,15 @@ using namespace IcalFixture;
 
 namespace {
 
+// content in a file of this name in dir: its path, empty when it could not be written.
+QString fileWith(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return file.fileName();
+}
+
 QStringList vevent(const QString &title, const QStringList &body)
 {
     return QStringList{QStringLiteral("BEGIN:VEVENT"), QStringLiteral("UID:") + title,
@@ -207,11 +216,8 @@ private slots:
         QFETCH(QStringList, added);
         QFETCH(int, exitCode);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("case.ics"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
+        const QString path = fileWith(dir, QStringLiteral("case.ics"), file);
+        QVERIFY(!path.isEmpty());
 
         CCalendarImportReport result;
         CCalendarFileTransfer::ImportFile(path, QString(), result);
@@ -273,11 +279,8 @@ private slots:
         const QByteArray file = ics(vevent("A", {kStart, kEnd}) + vevent("Standup", {kStart, kEnd}) +
                                     vevent("B", {kStart, kEnd}) + vevent("C", {kEnd}) + vevent("D", {kStart, kEnd}));
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("full.ics"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
+        const QString path = fileWith(dir, QStringLiteral("full.ics"), file);
+        QVERIFY(!path.isEmpty());
         SimPhone_ResetCallCounts();
         CCalendarImportReport result;
         CCalendarFileTransfer::ImportFile(path, QString(), result);
@@ -303,11 +306,8 @@ private slots:
             lines += vevent(title, startless ? QStringList{kEnd} : QStringList{QStringLiteral("DTSTART:20250701T080000Z"), kEnd});
         }
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("many.ics"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ics(lines));
-        f.close();
+        const QString path = fileWith(dir, QStringLiteral("many.ics"), ics(lines));
+        QVERIFY(!path.isEmpty());
         SimPhone_SetCapacity(kCapacity, 0);
         SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", 250, KOVA_ERR_STORE);
         SimPhone_FailCall("KOVA_CalSrv_Record_AddNew", 180, KOVA_ERR_STORE);
@@ -377,11 +377,8 @@ private slots:
         }
         file += "END:VCALENDAR" + lineBreak;
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("large.ics"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(file), file.size());
-        f.close();
+        const QString path = fileWith(dir, QStringLiteral("large.ics"), file);
+        QVERIFY(!path.isEmpty());
 
         CCalendarImportReport result;
         CCalendarFileTransfer::ImportFile(path, QString(), result);
@@ -453,11 +450,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, saidAtOnce);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("chosen.ics"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        const QString path = fileWith(dir, QStringLiteral("chosen.ics"), content);
+        QVERIFY(!path.isEmpty());
         const QString problem = CCalendarICalImporter::FileProblem(path);
         CCalendarImportReport result;
         CCalendarFileTransfer::ImportFile(path, QString(), result);
