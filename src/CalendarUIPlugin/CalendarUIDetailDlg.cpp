@@ -457,6 +457,13 @@ void CCalendarUIDetailDlg::ShowViewMode()
 
 void CCalendarUIDetailDlg::ShowEditMode()
 {
+    // The page sits in the host's window only once it is shown there.
+    if (window() != m_pWatchedWindow) {
+        if (m_pWatchedWindow)
+            m_pWatchedWindow->removeEventFilter(this);
+        m_pWatchedWindow = window();
+        m_pWatchedWindow->installEventFilter(this);
+    }
     m_pStackedWidget->setCurrentIndex(1);
     m_pSaveButton->show();
     setUnsaved(false);
@@ -663,6 +670,24 @@ void CCalendarUIDetailDlg::keyPressEvent(QKeyEvent *event)
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+bool CCalendarUIDetailDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the window (or Quit) would drop an unsaved edit without a word.
+    if (watched == m_pWatchedWindow && event->type() == QEvent::Close && m_bUnsaved && m_pSaveButton->isEnabled()) {
+        if (askSaveChanges()) {
+            // A save the phone refused keeps the window and what was typed.
+            if (!SaveContact()) {
+                event->ignore();
+                return true;
+            }
+            ShowViewMode();
+        } else {
+            setUnsaved(false);
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void CCalendarUIDetailDlg::onDeleteRecord()

@@ -7,6 +7,7 @@
 #include "CalendarTypes.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 class CCalendarUIDetailEdit;
@@ -57,6 +58,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void onSaveButtonClicked();
@@ -126,6 +128,8 @@ private:
     bool m_bAskQueued = false;
     bool m_bReading = false;
     CalendarRecord m_pendingRecord;
+    // The window whose closing asks about an unsaved edit first.
+    QPointer<QWidget> m_pWatchedWindow;
 
     // View page
     QVBoxLayout *m_pMainLayout = nullptr;

@@ -140,6 +140,8 @@ private slots:
     void newEntryAndKeys();
     void editTakesTheKeys_data();
     void editTakesTheKeys();
+    void closingAsksForUnsavedChanges_data();
+    void closingAsksForUnsavedChanges();
     void untickAlldayGivesAnHour();
     void formMirrorsInArabic();
 };
@@ -533,6 +535,58 @@ void TestScenarioEdit::editTakesTheKeys()
     QVERIFY(!s.inEditMode());
     QCOMPARE(search->text(), QString());
     QCOMPARE(ScenarioHost::storedTitles(), QStringList{QStringLiteral("Dentist at 9")});
+}
+
+void TestScenarioEdit::closingAsksForUnsavedChanges_data()
+{
+    QTest::addColumn<QString>("typed");   // empty: nothing changed
+    QTest::addColumn<int>("answer");      // to the save question
+    QTest::addColumn<bool>("phoneFails"); // the phone refuses the save
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("nothing changed") << QString() << kSave << false << true << QStringLiteral("Dentist");
+    QTest::newRow("save") << QStringLiteral(" at 9") << kSave << false << true << QStringLiteral("Dentist at 9");
+    QTest::newRow("discard") << QStringLiteral(" at 9") << kDiscard << false << true << QStringLiteral("Dentist");
+    QTest::newRow("save refused: the window stays")
+        << QStringLiteral(" at 9") << kSave << true << false << QStringLiteral("Dentist");
+}
+
+void TestScenarioEdit::closingAsksForUnsavedChanges()
+{
+    // Closing the window (or Quit) while an entry has unsaved changes asks,
+    // as leaving the entry inside the page does; it does not drop them.
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, phoneFails);
+    QFETCH(bool, closes);
+    QFETCH(QString, stored);
+    Session s;
+    QVERIFY(s.host.start(0));
+    ScenarioHost::addStored(entry(QStringLiteral("Dentist"), QDateTime(QDate(2027, 3, 2), QTime(9, 0))));
+    QVERIFY(s.refresh());
+    QVERIFY(s.edit(QStringLiteral("Dentist")));
+    if (!typed.isEmpty())
+        s.typeTitle(typed);
+    if (phoneFails)
+        SimPhone_FailCall("KOVA_CalSrv_Record_Update", 0, 7);
+    s.host.queueAnswers({answer});
+    QCOMPARE(s.host.window()->close(), closes);
+    const QStringList asked = [&] {
+        QStringList texts;
+        for (const MessageRequest &prompt : s.host.prompts())
+            texts << prompt.text;
+        return texts;
+    }();
+    if (typed.isEmpty())
+        QCOMPARE(asked, QStringList());
+    else
+        QCOMPARE(asked.value(0), T("IDS_STR_SAVE_CHANGE"));
+    QCOMPARE(ScenarioHost::storedTitles(), QStringList{stored});
+    if (!closes) {
+        // What was typed is still there to be saved.
+        QVERIFY(s.inEditMode());
+        QCOMPARE(s.titleEdit()->toPlainText(), QStringLiteral("Dentist") + typed);
+    }
 }
 
 void TestScenarioEdit::untickAlldayGivesAnHour()
