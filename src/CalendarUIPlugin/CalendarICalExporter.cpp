@@ -36,24 +36,6 @@ void addX(icalcomponent *event, const char *name, const QByteArray &value)
     icalcomponent_add_property(event, p);
 }
 
-// One value of a multi-valued text property: its commas and semicolons escaped.
-QByteArray listValue(const QString &text, const QByteArray &utf8)
-{
-    const auto plain = [](QChar c) {
-        return c != QLatin1Char('\\') && c != QLatin1Char(',') && c != QLatin1Char(';') && c != QLatin1Char('\r') &&
-               c != QLatin1Char('\n');
-    };
-    if (std::all_of(text.cbegin(), text.cend(), plain))
-        return utf8;
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char(','), QLatin1String("\\,"))
-        .replace(QLatin1Char(';'), QLatin1String("\\;"));
-    v.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    v.remove(QLatin1Char('\r'));
-    return v.toUtf8();
-}
-
 // The fields a VEVENT carries, found in one pass over the record (as Value
 // and Values would find them).
 struct EventFields
@@ -171,7 +153,9 @@ icalcomponent *CCalendarICalExporter::buildEvent(const CalendarRecord &record) c
     if (!account.isEmpty()) {
         const QByteArray accountText = account.toUtf8();
         addX(event, CalendarICalNames::Account, accountText);
-        icalcomponent_add_property(event, icalproperty_new_categories(listValue(account, accountText).constData()));
+        // As it is: libical escapes the backslashes of what it is given, so an
+        // escape written here came out doubled ("user@example.com\\;Exchange").
+        icalcomponent_add_property(event, icalproperty_new_categories(accountText.constData()));
     }
     bool numeric = false;
     const int priority = f.priority.toInt(&numeric);

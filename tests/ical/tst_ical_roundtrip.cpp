@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <libical/ical.h>
@@ -66,6 +67,32 @@ class TestIcalRoundTrip : public QObject
                  true);
     }
 
+    // Another program, which knows nothing of our own X- properties, reads
+    // each entry's account from CATEGORIES as the phone has it.
+    static void checkCategoriesAreAccounts(const QByteArray &text)
+    {
+        icalcomponent *calendar = icalparser_parse_string(text.constData());
+        QVERIFY(calendar);
+        const auto freeCalendar = qScopeGuard([calendar] { icalcomponent_free(calendar); });
+        int checked = 0;
+        for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            QString account;
+            for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
+                 p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+                if (qstrcmp(icalproperty_get_x_name(p), "X-KOVA-ACCOUNT") == 0)
+                    account = QString::fromUtf8(icalproperty_get_x(p));
+            }
+            icalproperty *categories = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY);
+            QCOMPARE(categories != nullptr, !account.isEmpty());
+            if (!categories)
+                continue;
+            QCOMPARE(QString::fromUtf8(icalproperty_get_categories(categories)), account);
+            ++checked;
+        }
+        QVERIFY(checked > 0);
+    }
+
     static void checkValidIcs(const QByteArray &text)
     {
         icalcomponent *calendar = icalparser_parse_string(text.constData());
@@ -111,9 +138,10 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
-        if (format == QLatin1String("ics"))
+        if (format == QLatin1String("ics")) {
             checkValidIcs(text);
-        else
+            checkCategoriesAreAccounts(text);
+        } else
             QVERIFY(text.startsWith("BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"));
 
         freshPhone();
