@@ -13,6 +13,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -251,15 +252,29 @@ void CCalendarUIList::SetSearchSortEnabled(bool bEnabled, bool bUnused)
     if (!bEnabled) {
         // A read disables the box; Qt hands its focus to the next control
         // (the toolbar's Add, where a typed space would start a new entry).
-        const bool hadFocus = window->focusWidget() == m_pSearchEdit;
+        const QWidget *had = window->focusWidget();
         m_pSearchEdit->setEnabled(false);
-        if (hadFocus) {
+        if (had == m_pSearchEdit) {
             m_searchFocusParked = true;
             m_searchFocusGoneTo = window->focusWidget();
+        } else if (!had) {
+            // Nothing in the window has had the keys yet (the first read):
+            // the control that takes them first is Qt's choice, as above.
+            m_searchFocusParked = true;
+            m_searchFocusGoneTo.clear();
+            disconnect(m_firstFocusWatch);
+            m_firstFocusWatch =
+                connect(qApp, &QApplication::focusChanged, this, [this, window](QWidget *, QWidget *now) {
+                    if (!now || now->window() != window)
+                        return;
+                    m_searchFocusGoneTo = now;
+                    disconnect(m_firstFocusWatch);
+                });
         }
         return;
     }
     m_pSearchEdit->setEnabled(true);
+    disconnect(m_firstFocusWatch);
     if (std::exchange(m_searchFocusParked, false) && window->focusWidget() == m_searchFocusGoneTo.data())
         m_pSearchEdit->setFocus(Qt::OtherFocusReason);
     m_searchFocusGoneTo.clear();

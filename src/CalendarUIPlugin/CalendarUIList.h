@@ -140,6 +140,7 @@ private:
     // disabled; it comes back to the box unless it has moved on since.
     bool m_searchFocusParked = false;
     QPointer<QWidget> m_searchFocusGoneTo;
+    QMetaObject::Connection m_firstFocusWatch;
     QPointer<QWidget> m_pTopWidget;
     QFrame *m_pListFrame = nullptr;
     QVBoxLayout *m_pListFrameLayout = nullptr;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 #include <QTreeView>
@@ -141,6 +142,7 @@ private slots:
     void tabReachesEveryControlWithVisibleFocus();
     void shortcutsDriveThePage_data();
     void shortcutsDriveThePage();
+    void firstKeysGoToTheSearchBox();
     void doubleClickNewAndDeleteByKey();
     void searchingManyEntriesKeepsTicks_data();
     void searchingManyEntriesKeepsTicks();
@@ -538,6 +540,42 @@ void TestScenarioList::shortcutsDriveThePage()
     QVERIFY(host.settle());
     host.key(view, Qt::Key_Return);
     QVERIFY(form->isVisible());
+}
+
+void TestScenarioList::firstKeysGoToTheSearchBox()
+{
+    // A window that first takes the keys while a read runs, with the search
+    // box off: Qt gives them to the next control, the toolbar's Add, where
+    // Enter or a space would start a new entry. Once the read is done they
+    // belong in the search box.
+    ScenarioHost host;
+    QVERIFY(host.start(20));
+    // As a window just opened: nothing in it has had the keys yet.
+    if (QWidget *focus = host.window()->focusWidget())
+        focus->clearFocus();
+    QVERIFY(host.menu(QStringLiteral("HostActionPullOut")));
+    QVERIFY(host.settle());
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+
+    SimPhone_SetLatencyMicros(1000); // the read outlasts the window's activation
+    const auto fast = qScopeGuard([] { SimPhone_SetLatencyMicros(0); });
+    QVERIFY(host.menu(QStringLiteral("HostActionPlugIn")));
+    auto *search = host.find<QLineEdit>(kSearch);
+    QVERIFY(search && !search->isEnabled());
+    host.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window()));
+    QVERIFY(!search->isEnabled()); // still reading
+    QVERIFY(host.settle());
+    // The read's busy message was a window of its own.
+    host.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(search));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zzz"));
+    QCOMPARE(search->text(), QStringLiteral("zzz"));
+    QVERIFY(host.shownTitles().isEmpty());
 }
 
 void TestScenarioList::doubleClickNewAndDeleteByKey()
