@@ -448,6 +448,10 @@
         <translation>في هذا الإدخال تغييرات غير محفوظة. هل تريد حفظها؟</translation>
     </message>
     <message>
+        <source>IDS_STR_UNSAVED_NO_PHONE</source>
+        <translation>في هذا الإدخال تغييرات لا يمكن حفظها ما دام الهاتف غير متصل. هل تريد تجاهلها والإغلاق؟</translation>
+    </message>
+    <message>
         <source>IDS_STR_START_TIME</source>
         <translation>البداية</translation>
     </message>

@@ -448,6 +448,10 @@
         <translation>This entry has unsaved changes. Do you want to save them?</translation>
     </message>
     <message>
+        <source>IDS_STR_UNSAVED_NO_PHONE</source>
+        <translation>This entry has changes that cannot be saved while no phone is connected. Discard them and close?</translation>
+    </message>
+    <message>
         <source>IDS_STR_START_TIME</source>
         <translation>Start</translation>
     </message>

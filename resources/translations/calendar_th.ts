@@ -448,6 +448,10 @@
         <translation>รายการนี้มีการเปลี่ยนแปลงที่ยังไม่ได้บันทึก คุณต้องการบันทึกหรือไม่</translation>
     </message>
     <message>
+        <source>IDS_STR_UNSAVED_NO_PHONE</source>
+        <translation>รายการนี้มีการเปลี่ยนแปลงที่บันทึกไม่ได้ขณะที่ไม่ได้เชื่อมต่อโทรศัพท์ ต้องการทิ้งการเปลี่ยนแปลงและปิดหรือไม่</translation>
+    </message>
+    <message>
         <source>IDS_STR_START_TIME</source>
         <translation>เริ่มต้น</translation>
     </message>

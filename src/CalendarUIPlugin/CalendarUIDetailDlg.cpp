@@ -675,17 +675,26 @@ void CCalendarUIDetailDlg::keyPressEvent(QKeyEvent *event)
 bool CCalendarUIDetailDlg::eventFilter(QObject *watched, QEvent *event)
 {
     // Closing the window (or Quit) would drop an unsaved edit without a word.
-    if (watched == m_pWatchedWindow && event->type() == QEvent::Close && m_bUnsaved && m_pSaveButton->isEnabled()) {
-        if (askSaveChanges()) {
-            // A save the phone refused keeps the window and what was typed.
-            if (!SaveContact()) {
-                event->ignore();
-                return true;
-            }
-            ShowViewMode();
-        } else {
-            setUnsaved(false);
+    if (watched != m_pWatchedWindow || event->type() != QEvent::Close || !m_bUnsaved)
+        return QFrame::eventFilter(watched, event);
+    if (!m_bDeviceAvailable) {
+        // Nothing can be saved without the phone: losing the changes is the
+        // user's call, and not the answer Enter gives.
+        if (CalendarMessageBox::Ask(this, CalendarTr("IDS_STR_UNSAVED_NO_PHONE"), QStringLiteral("IDS_CORE_CANCEL"),
+                                    QStringLiteral("IDS_CORE_DISCARD"))) {
+            event->ignore();
+            return true;
         }
+        setUnsaved(false);
+    } else if (askSaveChanges()) {
+        // A save the phone refused keeps the window and what was typed.
+        if (!SaveContact()) {
+            event->ignore();
+            return true;
+        }
+        ShowViewMode();
+    } else {
+        setUnsaved(false);
     }
     return QFrame::eventFilter(watched, event);
 }

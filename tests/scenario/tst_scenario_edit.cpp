@@ -539,16 +539,22 @@ void TestScenarioEdit::editTakesTheKeys()
 
 void TestScenarioEdit::closingAsksForUnsavedChanges_data()
 {
-    QTest::addColumn<QString>("typed");   // empty: nothing changed
-    QTest::addColumn<int>("answer");      // to the save question
-    QTest::addColumn<bool>("phoneFails"); // the phone refuses the save
+    QTest::addColumn<QString>("typed");    // empty: nothing changed
+    QTest::addColumn<QString>("phone");    // "in", "refuses" (the save), "out"
+    QTest::addColumn<QString>("question"); // its text's key; empty: none
+    QTest::addColumn<int>("answer");       // the first or the second button
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("nothing changed") << QString() << kSave << false << true << QStringLiteral("Dentist");
-    QTest::newRow("save") << QStringLiteral(" at 9") << kSave << false << true << QStringLiteral("Dentist at 9");
-    QTest::newRow("discard") << QStringLiteral(" at 9") << kDiscard << false << true << QStringLiteral("Dentist");
-    QTest::newRow("save refused: the window stays")
-        << QStringLiteral(" at 9") << kSave << true << false << QStringLiteral("Dentist");
+    const QString typed = QStringLiteral(" at 9");
+    const QString save = QStringLiteral("IDS_STR_SAVE_CHANGE");
+    const QString lost = QStringLiteral("IDS_STR_UNSAVED_NO_PHONE");
+    QTest::newRow("nothing changed") << QString() << "in" << QString() << kSave << true << "Dentist";
+    QTest::newRow("save") << typed << "in" << save << kSave << true << "Dentist at 9";
+    QTest::newRow("discard") << typed << "in" << save << kDiscard << true << "Dentist";
+    QTest::newRow("save refused: the window stays") << typed << "refuses" << save << kSave << false << "Dentist";
+    // Without the phone nothing can be saved: stay (the first answer), or close and lose it.
+    QTest::newRow("phone out, stay") << typed << "out" << lost << kSave << false << "Dentist";
+    QTest::newRow("phone out, lose the changes") << typed << "out" << lost << kDiscard << true << "Dentist";
 }
 
 void TestScenarioEdit::closingAsksForUnsavedChanges()
@@ -556,8 +562,9 @@ void TestScenarioEdit::closingAsksForUnsavedChanges()
     // Closing the window (or Quit) while an entry has unsaved changes asks,
     // as leaving the entry inside the page does; it does not drop them.
     QFETCH(QString, typed);
+    QFETCH(QString, phone);
+    QFETCH(QString, question);
     QFETCH(int, answer);
-    QFETCH(bool, phoneFails);
     QFETCH(bool, closes);
     QFETCH(QString, stored);
     Session s;
@@ -567,20 +574,22 @@ void TestScenarioEdit::closingAsksForUnsavedChanges()
     QVERIFY(s.edit(QStringLiteral("Dentist")));
     if (!typed.isEmpty())
         s.typeTitle(typed);
-    if (phoneFails)
+    if (phone == QLatin1String("refuses"))
         SimPhone_FailCall("KOVA_CalSrv_Record_Update", 0, 7);
+    if (phone == QLatin1String("out")) {
+        QVERIFY(s.host.menu(QStringLiteral("HostActionPullOut")));
+        QVERIFY(s.host.settle());
+        QVERIFY(s.inEditMode());
+    }
     s.host.queueAnswers({answer});
     QCOMPARE(s.host.window()->close(), closes);
-    const QStringList asked = [&] {
-        QStringList texts;
-        for (const MessageRequest &prompt : s.host.prompts())
-            texts << prompt.text;
-        return texts;
-    }();
-    if (typed.isEmpty())
+    QStringList asked;
+    for (const MessageRequest &prompt : s.host.prompts())
+        asked << prompt.text;
+    if (question.isEmpty())
         QCOMPARE(asked, QStringList());
     else
-        QCOMPARE(asked.value(0), T("IDS_STR_SAVE_CHANGE"));
+        QCOMPARE(asked.value(0), T(question.toLatin1().constData()));
     QCOMPARE(ScenarioHost::storedTitles(), QStringList{stored});
     if (!closes) {
         // What was typed is still there to be saved.
