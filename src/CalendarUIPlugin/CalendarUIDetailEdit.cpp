@@ -284,9 +284,15 @@ void CCalendarUIDetailEdit::setWidgetProterty()
     // Phone texts are plain text; pasted rich text must not turn into markup.
     m_pTitleEdit->setAcceptRichText(false);
     m_pTitleEdit->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Tab moves on to the location, as in the notes, instead of typing a tab
+    // into the title.
+    m_pTitleEdit->setTabChangesFocus(true);
 
     m_pScrollArea->setWidgetResizable(true);
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
+    // The fields take the keys, not the area around them: Tab from the title
+    // stopped on it, where nothing showed the focus.
+    m_pScrollArea->setFocusPolicy(Qt::NoFocus);
     m_pScrollArea->setVerticalScrollBar(new CustomScrollBar(Qt::Vertical, m_pScrollArea));
     m_pScrollArea->setHorizontalScrollBar(new CustomScrollBar(Qt::Horizontal, m_pScrollArea));
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -530,11 +530,17 @@ void TestScenarioEdit::editTakesTheKeys()
     QWidget *focus = QApplication::focusWidget();
     QCOMPARE(focus, static_cast<QWidget *>(s.titleEdit()));
     s.host.type(focus, QStringLiteral(" at 9"));
+    // Tab goes on to the location; it types no tab into the title.
+    s.host.key(focus, Qt::Key_Tab);
+    focus = QApplication::focusWidget();
+    QCOMPARE(focus, s.host.widget(kEdit + QStringLiteral("Location")));
+    s.host.type(focus, QStringLiteral("Room 5"));
     s.host.key(focus, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(s.host.settle());
     QVERIFY(!s.inEditMode());
     QCOMPARE(search->text(), QString());
     QCOMPARE(ScenarioHost::storedTitles(), QStringList{QStringLiteral("Dentist at 9")});
+    QCOMPARE(ScenarioHost::store().first().value(QStringLiteral("location")), QStringLiteral("Room 5"));
 }
 
 void TestScenarioEdit::closingAsksForUnsavedChanges_data()
